@@ -1,0 +1,44 @@
+# User commands: make test, make run, make bench. Each installs what it needs
+# (as root on Debian 12) only when it is missing.
+
+JOBS ?= $(shell nproc)
+PACKAGES := build-essential cmake pkg-config git \
+	qt6-base-dev libgl-dev \
+	libusb-1.0-0-dev umockdev libumockdev-dev \
+	googletest libgtest-dev libgmock-dev libbenchmark-dev \
+	srecord clang libclang-rt-14-dev
+
+.PHONY: test run bench deps build build-asan clean
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+build: deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build -j $(JOBS)
+
+build-asan: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUENLET_SANITIZE=ON -DQUENLET_BENCH=OFF
+	cmake --build build-asan -j $(JOBS)
+
+test: build build-asan
+	ctest --test-dir build -j $(JOBS) --output-on-failure
+	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --test-dir build-asan -j $(JOBS) --output-on-failure
+
+run: build
+	QUENLET_PROGRAMMER=$${QUENLET_PROGRAMMER:-sim} ./build/quenlet
+
+bench: deps
+	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-release -j $(JOBS) --target quenlet_bench
+	./build-release/bench/quenlet_bench
+
+clean:
+	rm -rf build build-asan build-release
