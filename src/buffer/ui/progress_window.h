@@ -1,0 +1,63 @@
+#pragma once
+// The progress window: a small captioned dialog with one bar that the long
+// loops over the data buffer move (placements, fills, sums, file reads and
+// writes). The loops run on the GUI thread, so the bar repaints only where a
+// loop lets the queue run; Complete paints the full bar itself and pauses so
+// that it is seen.
+#include <QDialog>
+#include <string>
+
+#include "platform/user_interfaces.h"
+
+class QProgressBar;
+
+namespace quenlet {
+
+class TProgressWindow : public QDialog, public Progress {
+  Q_OBJECT
+
+ public:
+  static constexpr int kClientWidth = 240;
+  static constexpr int kClientHeight = 32;
+  static constexpr int kDefaultCompletePauseMs = 100;
+
+  explicit TProgressWindow(QWidget* owner = nullptr);
+
+  // Left and top := the desktop's plus half of what the window leaves free
+  // (halves rounded toward zero).
+  void CenterOnDesktop();
+
+  // Progress
+  void SetCaption(const std::string& caption) override;
+  void SetMax(int max) override;
+  void Show() override;
+  void SetPosition(int position) override;
+  // position := min(position + 1, Max - 1): only Complete fills the bar.
+  void StepIt() override;
+  // position := Max, paint, then the pause.
+  void Complete() override;
+  void Close() override;
+
+  // 1 while the window is shown.
+  bool Shown() const { return shown_; }
+  int Position() const;
+  int Max() const;
+  QProgressBar* Bar() const { return progress_; }
+
+  int CompletePauseMs() const { return complete_pause_ms_; }
+  void SetCompletePauseMs(int milliseconds) { complete_pause_ms_ = milliseconds; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  // The window has no cancel: Escape does not hide it in the middle of a loop.
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QProgressBar* progress_ = nullptr;
+  bool shown_ = false;
+  int complete_pause_ms_ = kDefaultCompletePauseMs;
+};
+
+}  // namespace quenlet
