@@ -240,11 +240,9 @@ TEST_F(StepsTest, ClickingAStepAgainInsideItsPumpSendsNothingMore) {
   int inner = 0;
   pump.on_pump = [&](int) {
     if (inner++ > 0) return;
-    // Through the window: the shell is busy.
+    // Through the window: the shell is busy, and that one guard holds.
     EXPECT_FALSE(app->StepClick(Step::Erase, Layer::p));
     EXPECT_FALSE(app->RunCommand(app->commands().auto_run));
-    // Straight to the handler: its own busy flag holds it back.
-    app->commands().step(Step::Erase)(Layer::p);
   };
   Click(Step::Erase, Layer::p);
   EXPECT_THAT(Operations(), ElementsAre(0x02));
