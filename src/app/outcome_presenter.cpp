@@ -63,8 +63,7 @@ void OutcomePresenter::ShowStepResult(const StepOutcome& outcome) {
   if (!HasTile(step)) return;
   switch (outcome.outcome) {
     case Outcome::Passed:
-      view_.Hide(step, Layer::w);
-      view_.Hide(step, Layer::f);
+      for (Layer layer : {Layer::n, Layer::h, Layer::w, Layer::f}) view_.Hide(step, layer);
       view_.Show(step, Layer::p);
       break;
     case Outcome::Stopped:

@@ -175,7 +175,9 @@ void Stop_HintClick(Application& app) {
   MainFormState& s = app.state();
   OutcomePresenter& presenter = app.presenter();
   presenter.FailSound();
-  if (s.RunArmed != 1) return;
+  // A pass is stopped from its start (its first pump comes before it arms)
+  // to its counting.
+  if (s.RunArmed != 1 && s.PassRunning != 1) return;
   s.StopRequest = 1;
   s.RunFailed = 1;
   presenter.StopShown();
