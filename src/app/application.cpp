@@ -137,7 +137,6 @@ Application::Application(std::string program_dir, BackendChoice backend, AppServ
   pictures_.Enable(Control::Panel7, true);
   pictures_.Show(Indicator::Multi);
   pictures_.Show(Indicator::Multi_Hint);
-  state_.DeferPassImage = 0;
   state_.NotConnectedText = kNotConnectedText;
   state_.ExitInProgress = 0;
   state_.LastChecksum = 0;

@@ -106,13 +106,6 @@ PassEnd RunPass(OperationContext& ctx, OutcomePresenter& presenter, StepContext 
 // Nothing when another operation runs.
 std::optional<PassEnd> AutoRunPass(OperationContext& ctx, OutcomePresenter& presenter) {
   if (ctx.lock.Busy()) return std::nullopt;
-  MainFormState& s = ctx.state;
-  // The steps hold back their Pass pictures for this pass only.
-  struct DeferPass {
-    MainFormState& s;
-    explicit DeferPass(MainFormState& state) : s(state) { s.DeferPassImage = 1; }
-    ~DeferPass() { s.DeferPassImage = 0; }
-  } defer(s);
   return RunPass(ctx, presenter, StepContext::AutoRun);
 }
 

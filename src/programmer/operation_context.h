@@ -64,9 +64,6 @@ struct OperationRecord {
   // caller kind; kept for the window, nothing reads them back.
   int32_t StepCode = 0;
   int32_t StepCaller = 0;
-  // Set while a sequence holds back the Pass picture; cleared by a core that
-  // passed under DeferPassImage.
-  int32_t DeferPassPending = 0;
   // Sum of the bytes the current device read has brought into the buffer
   // (main and second area); the checksum field shows it after a read.
   uint32_t ReadSum = 0;

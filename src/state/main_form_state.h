@@ -51,7 +51,6 @@ struct MainFormState {
   // Stop does to RunArmed): the operations then treat a disarmed pass as
   // stopped and send nothing more.
   uint8_t PassRunning = 0;
-  int32_t DeferPassImage = 0;
   int32_t ProgrammerHasData = 0;
   int32_t ProjectActive = 0;
 

@@ -43,7 +43,6 @@ TEST_F(PassTest, AutoRunRunsTheTickedStepsInOrderAndCountsThenSingleStepsPassAga
   EXPECT_TRUE(Shows(Indicator::Pass));
   EXPECT_FALSE(Shows(Indicator::Fail));
   EXPECT_EQ(app->state().RunReady, 1);
-  EXPECT_EQ(app->state().DeferPassImage, 0);
 
   // The pass held back the steps' own Pass pictures; a step alone has them again.
   Forget();
@@ -86,7 +85,6 @@ TEST_P(FailingStepTest, EndsThePassWithNothingMoreSentAndNoCount) {
   EXPECT_EQ(Transfers().back(), "IN 42 0000 0000 16");
   EXPECT_EQ(app->state().PassCount, 0u);
   EXPECT_EQ(app->state().RunFailed, 1);
-  EXPECT_EQ(app->state().DeferPassImage, 0);
   // The result tells of the failure, and the step of its own.
   EXPECT_FALSE(Shows(Indicator::Pass));
   EXPECT_TRUE(Shows(Indicator::Fail));
@@ -258,7 +256,6 @@ TEST_F(PassTest, ClicksInsideAPassDoNothing) {
     Run_HintClick(*app);
   }
   EXPECT_THAT(Transfers(), IsEmpty());
-  EXPECT_EQ(app->state().DeferPassImage, 0);
 }
 
 TEST_F(PassTest, OnlyTickedStepsTheDeviceHasRun) {
