@@ -18,7 +18,7 @@ constexpr uint32_t kDeviceBytes = 16u * 1024 * 1024;
 void BM_ProgramVerify16MiB(benchmark::State& s) {
   bench::OpsBench b(kDeviceBytes);
   for (auto _ : s) {
-    const bool ok = program_1Click(b.ctx, 1) && verify_1Click(b.ctx, 1);
+    const bool ok = program_1Click(b.ctx, 1).passed() && verify_1Click(b.ctx, 1).passed();
     if (!ok) {
       s.SkipWithError("program or verify failed");
       break;

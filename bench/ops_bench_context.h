@@ -4,6 +4,7 @@
 // what the device-operation benchmarks run over.
 #include <cstdint>
 
+#include "app/outcome_presenter.h"
 #include "buffer/data_buffer.h"
 #include "buffer/fuse_map.h"
 #include "device/selected_device.h"
@@ -64,16 +65,15 @@ struct OpsBench {
   testing::FakeEventPump pump;
   testing::FakeProgress progress;
   StepPictures view;
-  StepFailIndicator step_fail{view, state, sound, pump};
+  OutcomePresenter presenter{view, state, sound, pump, messages};
   QuietWindow window;
-  ProgrammerLink link{transport, state, device, messages, step_fail, view, window};
+  ProgrammerLink link{transport, state, device, messages, presenter, view, window};
   DataBuffer buffer;
   FuseMap fuse_map;
-  StepBusyFlags busy;
   OperationLock lock;
   OperationRecord record;
-  OperationContext ctx{state, device, reload,   buffer, fuse_map, link,   view,    messages,
-                       sound, pump,   progress, busy,   lock,     record, nullptr, {}};
+  OperationContext ctx{state,    device, reload, buffer,   fuse_map, link,   view,    presenter,
+                       messages, sound,  pump,   progress, lock,     record, nullptr, {}};
 };
 
 }  // namespace quenlet::bench

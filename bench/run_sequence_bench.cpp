@@ -24,7 +24,7 @@ void BM_AutoRunPass1MiB(benchmark::State& s) {
   }
   for (auto _ : s) {
     const uint32_t before = b.state.PassCount;
-    if (!AutoRunSequence(b.ctx) || b.state.PassCount != before + 1) {
+    if (!AutoRunSequence(b.ctx, b.presenter) || b.state.PassCount != before + 1) {
       s.SkipWithError("the pass did not pass");
       break;
     }

@@ -114,7 +114,8 @@ void BM_ProgramVerify16MiBWithWindow(benchmark::State& s) {
   auto bytes = app.buffer().Bytes();
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + (i >> 16));
   for (auto _ : s) {
-    if (!program_1Click(app.operations(), 1) || !verify_1Click(app.operations(), 1)) {
+    if (!program_1Click(app.operations(), 1).passed() ||
+        !verify_1Click(app.operations(), 1).passed()) {
       s.SkipWithError("program or verify failed");
       break;
     }

@@ -91,8 +91,8 @@ Application::Application(std::string program_dir, BackendChoice backend, AppServ
       simulated_(backend.simulated),
       gate_(*backend_, state_),
       transport_(gate_),
-      step_fail_(pictures_, state_, reported_sound_, pump_),
-      link_{transport_, state_, device_, messages_, step_fail_, pictures_, window_control_},
+      presenter_(pictures_, state_, reported_sound_, pump_, messages_),
+      link_{transport_, state_, device_, messages_, presenter_, pictures_, window_control_},
       loader_link_(link_),
       loader_(device_, state_, paths_, loader_link_, messages_),
       reload_(loader_),
@@ -103,11 +103,11 @@ Application::Application(std::string program_dir, BackendChoice backend, AppServ
                   fuse_map_,
                   link_,
                   pictures_,
+                  presenter_,
                   messages_,
                   reported_sound_,
                   pump_,
                   progress_,
-                  busy_flags_,
                   lock_,
                   record_,
                   nullptr,
@@ -137,7 +137,6 @@ Application::Application(std::string program_dir, BackendChoice backend, AppServ
   pictures_.Enable(Control::Panel7, true);
   pictures_.Show(Indicator::Multi);
   pictures_.Show(Indicator::Multi_Hint);
-  state_.DeferPassImage = 0;
   state_.NotConnectedText = kNotConnectedText;
   state_.ExitInProgress = 0;
   state_.LastChecksum = 0;

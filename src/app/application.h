@@ -25,6 +25,7 @@
 //                 bar and the page; the main window draws it
 //   skin()        SkinEngine over pictures()
 //   operations()  OperationContext for the device operations
+//   presenter()   OutcomePresenter: every result of device work on the window
 //   LoadSave()    LoadSaveContext for the load and save commands
 //   paths()       ProgramPaths of the program directory
 //
@@ -43,6 +44,7 @@
 
 #include "app/load_save_dialogs.h"
 #include "app/once_messages.h"
+#include "app/outcome_presenter.h"
 #include "app/reported_sound.h"
 #include "app/shell_commands.h"
 #include "app/skin_engine.h"
@@ -145,6 +147,8 @@ class Application : public LoadSaveHost {
   StepPictures& pictures() { return pictures_; }
   SkinEngine& skin() { return skin_; }
   OperationContext& operations() { return operations_; }
+  // The one presenter of how device work ended.
+  OutcomePresenter& presenter() { return presenter_; }
   LoadSaveContext LoadSave();
   const ProgramPaths& paths() const { return paths_; }
   // The simulated unit's backend when QUENLET_PROGRAMMER=sim chose it, else null.
@@ -308,13 +312,12 @@ class Application : public LoadSaveHost {
   SimulatedBackend* simulated_ = nullptr;
   WrongModelGate gate_;
   Transport transport_;
-  StepFailIndicator step_fail_;
+  OutcomePresenter presenter_;
   WindowControl window_control_{*this};
   ProgrammerLink link_;
   ProgrammerLoaderLink loader_link_;
   IcIniLoader loader_;
   IcIniReload reload_;
-  StepBusyFlags busy_flags_;
   OperationLock lock_;
   OperationRecord record_;
   OperationContext operations_;

@@ -1,5 +1,6 @@
 #include "app/copy_steps.h"
 
+#include <array>
 #include <memory>
 
 #include "app/application.h"
@@ -13,31 +14,11 @@
 #include "programmer/operation_frame.h"
 #include "programmer/run_controls.h"
 #include "programmer/single_shot_ops.h"
-#include "programmer/step_fail.h"
 #include "programmer/uploads.h"
 #include "state/operation_messages.h"
 
 namespace quenlet {
 namespace {
-
-BusyStep BusyOf(Step step) {
-  switch (step) {
-    case Step::Erase:
-      return BusyStep::Erase;
-    case Step::Blank:
-      return BusyStep::Blank;
-    case Step::Program:
-      return BusyStep::Program;
-    case Step::Verify:
-      return BusyStep::Verify;
-    case Step::Read:
-      return BusyStep::Read;
-    case Step::Confirm:
-      return BusyStep::Confirm;
-    default:
-      return BusyStep::Protect;
-  }
-}
 
 // After Read and Load: a project keeps its run boxes' ticks, a device chosen
 // in the dialog gets every step it has ticked.
@@ -50,6 +31,10 @@ int RefreshModeAfterLoad(const OperationContext& ctx) {
 CopySteps::CopySteps(OperationContext& ctx, CopyStepHooks hooks)
     : ctx_(ctx), hooks_(std::move(hooks)) {}
 
+void CopySteps::Present(const StepOutcome& outcome, bool pass_sound) {
+  ctx_.outcomes.Present(outcome, StepContext::Single, pass_sound);
+}
+
 void CopySteps::Click(Step step, Layer layer) {
   const bool normal = layer == Layer::n;
   const bool result = layer == Layer::p || layer == Layer::f;
@@ -59,9 +44,9 @@ void CopySteps::Click(Step step, Layer layer) {
     case Step::Protect:
       if (normal) {
         RefreshStepButtons(ctx_, 2);
-        if (step == Step::Erase) erase_1Click(ctx_, 0);
-        if (step == Step::Blank) check_1Click(ctx_, 0);
-        if (step == Step::Protect) protect_1Click(ctx_, 0);
+        if (step == Step::Erase) Present(erase_1Click(ctx_, 0));
+        if (step == Step::Blank) Present(check_1Click(ctx_, 0));
+        if (step == Step::Protect) Present(protect_1Click(ctx_, 0));
       } else if (result) {
         GuardedCall(step, layer);
       }
@@ -75,16 +60,22 @@ void CopySteps::Click(Step step, Layer layer) {
       }
       break;
     case Step::Verify:
+      if (normal) {
+        VerifyStep();
+      } else if (result) {
+        GuardedCall(step, layer);
+      }
+      break;
     case Step::Read:
       if (normal) {
-        step == Step::Verify ? VerifyStep() : ReadStep();
+        ReadStep(false);
       } else if (result) {
         GuardedCall(step, layer);
       }
       break;
     case Step::Confirm:
       if (normal) {
-        confirm_nClick(ctx_);
+        Present(confirm_nClick(ctx_));
       } else if (result) {
         ConfirmStep();
       }
@@ -106,10 +97,6 @@ void CopySteps::Click(Step step, Layer layer) {
 }
 
 void CopySteps::GuardedCall(Step step, Layer layer) {
-  const BusyStep flag = BusyOf(step);
-  // A click on this step handled inside its own pump below.
-  if (ctx_.busy.IsSet(flag)) return;
-  ctx_.busy.Set(flag);
   StepPictures& view = ctx_.view;
   const bool keep_mode = (step == Step::Verify && layer == Layer::p) || step == Step::Read;
   RefreshStepButtons(ctx_, keep_mode ? 2 : 1);
@@ -126,24 +113,22 @@ void CopySteps::GuardedCall(Step step, Layer layer) {
     view.Show(step, Layer::n);
     view.Show(step, Layer::w);
   }
-  view.Show(Indicator::Pass);
+  // The step runs again: no Pass is claimed for it before it has passed.
+  view.Hide(Indicator::Pass);
   view.Show(Indicator::Wait);
-  ctx_.busy.Clear(flag);
 
   switch (step) {
     case Step::Erase:
-      erase_1Click(ctx_, 2);
+      Present(erase_1Click(ctx_, 2));
       break;
     case Step::Blank:
-      check_1Click(ctx_, 2);
+      Present(check_1Click(ctx_, 2));
       break;
     case Step::Program:
       ProgramStep(2);
-      PlayPassSoundIfShown(ctx_);
       break;
     case Step::Protect:
-      protect_1Click(ctx_, 2);
-      PlayPassSoundIfShown(ctx_);
+      Present(protect_1Click(ctx_, 2));
       break;
     case Step::Verify:
       // A high-voltage margin pass is never in progress here (margin verify
@@ -151,46 +136,46 @@ void CopySteps::GuardedCall(Step step, Layer layer) {
       if (ctx_.device.Option_Fuse_Type == 1 || ctx_.state.MarginPass != 2) VerifyStep();
       break;
     case Step::Read:
-      ReadStep();
-      PlayPassSoundIfShown(ctx_);
+      ReadStep(true);
       break;
     default:
       break;
   }
-  ctx_.busy.Clear(flag);
 }
 
 void CopySteps::ProgramStep(int mode) {
-  if (!program_1Click(ctx_, mode) || !ctx_.device.SecondAreaFollows()) return;
-  MainFormState& s = ctx_.state;
-  if (!ProgramSecondArea(ctx_)) {
+  StepOutcome outcome = program_1Click(ctx_, mode);
+  const bool second = outcome.passed() && ctx_.device.SecondAreaFollows();
+  if (second) outcome = ProgramSecondArea(ctx_);
+  Present(outcome);
+  if (second && outcome.outcome == Outcome::Failed) {
+    // A second area that failed ends the step as a failed pass step would.
     StepFail(ctx_);
-    s.RunArmed = 0;
-    s.RunFailed = 1;
-    return;
+    ctx_.state.RunFailed = 1;
   }
-  PlayPassSoundIfDue(ctx_);
 }
 
 void CopySteps::VerifyStep() {
   RefreshStepButtons(ctx_, 2);
   if (ctx_.device.Option_Fuse_Type != 1) {
     ctx_.state.MarginPass = 1;
-    if (verify_1Click(ctx_, 0) && ctx_.device.SecondAreaFollows()) VerifySecondArea(ctx_);
+    StepOutcome outcome = verify_1Click(ctx_, 0);
+    if (outcome.passed() && ctx_.device.SecondAreaFollows()) outcome = VerifySecondArea(ctx_);
+    Present(outcome);
     return;
   }
   // The programmer verifies the device against the data it holds.
-  OperationGuard guard(ctx_.lock);
-  if (StartRefused(ctx_, guard, BusyStep::Verify)) return;
   const Step step = Step::Verify;
-  if (!PrepareHeldDataCompare(ctx_, step) ||
-      !HeldDataCompare(ctx_, step, {op_text::kError49CommandFail, nullptr, nullptr})) {
-    return;
+  OperationGuard guard(ctx_.lock);
+  if (!guard.Acquired()) return;
+  StepOutcome outcome = PrepareHeldDataCompare(ctx_, step);
+  if (outcome.passed()) {
+    outcome = HeldDataCompare(ctx_, step, {op_text::kError49CommandFail, nullptr, nullptr});
   }
-  PlayPassSoundIfDue(ctx_);
+  Present(outcome);
 }
 
-void CopySteps::ReadStep() {
+void CopySteps::ReadStep(bool pass_sound) {
   StepPictures& view = ctx_.view;
   view.Hide(Step::Read, Layer::n);
   view.Hide(Step::Read, Layer::h);
@@ -199,47 +184,53 @@ void CopySteps::ReadStep() {
   view.Show(Step::Read, Layer::f);
   view.Hide(Indicator::Pass);
   RefreshStepButtons(ctx_, RefreshModeAfterLoad(ctx_));
-  readClick(ctx_);
-  if (ctx_.record.ReadDataValid == 1 && view.BoxTicked(RunBox::check_confirm)) AutoConfirm();
+  const StepOutcome read = readClick(ctx_);
+  const bool confirm =
+      read.passed() && ctx_.record.ReadDataValid == 1 && view.BoxTicked(RunBox::check_confirm);
+  // With a confirm to follow, the step's one pass sound is the confirm's.
+  Present(read, pass_sound && !confirm);
+  if (confirm) Present(AutoConfirm());
 }
 
-void CopySteps::AutoConfirm() {
-  StepPictures& view = ctx_.view;
-  const Step step = Step::Confirm;
+StepOutcome CopySteps::AutoConfirm() {
+  StepOutcome outcome;
   if (ctx_.device.Option_Fuse_Type != 1) {
-    bool ok = ConfirmDevice(ctx_, 2);
-    if (ok && ctx_.device.SecondAreaFollows()) ok = ConfirmSecondArea(ctx_);
-    ctx_.record.ReadDataValid = 0;
-    // A confirm that failed has said so: Pass over it would hide that.
-    if (ok) view.Show(Indicator::Pass);
-    return;
+    outcome = ConfirmDevice(ctx_, 2);
+    if (outcome.passed() && ctx_.device.SecondAreaFollows()) outcome = ConfirmSecondArea(ctx_);
+  } else {
+    outcome = HeldConfirm(true);
   }
-  // Two programmer-side compares against the data just read, one after
-  // the other.
-  OperationGuard guard(ctx_.lock);
-  if (StartRefused(ctx_, guard, BusyStep::Confirm)) return;
-  // No voltage of the user's is ever 0 V: 0 stands for none, the read vcc.
-  if (!PrepareHeldDataCompare(ctx_, step,
-                              ctx_.state.ProgrammerHasData == 1 ? ctx_.state.UserVcc.vcc : 0)) {
-    return;
-  }
-  if (!HeldDataCompare(
-          ctx_, step,
-          {op_text::kCommandFail49, op_text::kCommandFail42, op_text::kCommandFail42})) {
-    return;
-  }
-  // A second status that cannot be read is no pass either.
-  if (!HeldDataCompare(ctx_, step, {op_text::kCommandFail49, nullptr, op_text::kCommandFail42})) {
-    return;
-  }
+  // A second confirm needs a new read.
   ctx_.record.ReadDataValid = 0;
-  view.Show(Indicator::Pass);
+  return outcome;
+}
+
+StepOutcome CopySteps::HeldConfirm(bool automatic) {
+  // Two programmer-side compares against the data in the buffer, one after
+  // the other. The read's automatic confirm tells its failures in its own
+  // words, an unreadable status included.
+  const Step step = Step::Confirm;
+  OperationGuard guard(ctx_.lock);
+  if (!guard.Acquired()) return StepOutcome::Refuse(step, Refusal::Busy);
+  // No voltage of the user's is ever 0 V: 0 stands for none, the read vcc.
+  const int32_t vcc = automatic && ctx_.state.ProgrammerHasData == 1 ? ctx_.state.UserVcc.vcc : 0;
+  StepOutcome outcome = PrepareHeldDataCompare(ctx_, step, vcc);
+  const std::array<HeldCompareTexts, 2> texts =
+      automatic
+          ? std::array<HeldCompareTexts, 2>{{{op_text::kCommandFail49, op_text::kCommandFail42,
+                                              op_text::kCommandFail42},
+                                             {op_text::kCommandFail49, nullptr,
+                                              op_text::kCommandFail42}}}
+          : std::array<HeldCompareTexts, 2>{{{op_text::kError49CommandFail, nullptr, nullptr},
+                                             {op_text::kError49CommandFail, nullptr, nullptr}}};
+  for (const HeldCompareTexts& run : texts) {
+    if (!outcome.passed()) break;
+    outcome = HeldDataCompare(ctx_, step, run);
+  }
+  return outcome;
 }
 
 void CopySteps::ConfirmStep() {
-  const BusyStep flag = BusyStep::Confirm;
-  if (ctx_.busy.IsSet(flag)) return;
-  ctx_.busy.Set(flag);
   StepPictures& view = ctx_.view;
   const Step step = Step::Confirm;
   RefreshStepButtons(ctx_, 2);
@@ -247,25 +238,16 @@ void CopySteps::ConfirmStep() {
   view.Show(step, Layer::w);
   view.Hide(Indicator::Pass);
   view.Show(Indicator::Wait);
-  ctx_.busy.Clear(flag);
 
+  StepOutcome outcome;
   if (ctx_.device.Option_Fuse_Type == 1) {
-    OperationGuard guard(ctx_.lock);
-    if (!StartRefused(ctx_, guard, flag)) {
-      // The read voltages go up with the data, so the compares run at them.
-      bool ok = PrepareHeldDataCompare(ctx_, step);
-      for (int run = 0; ok && run < 2; ++run) {
-        ok = HeldDataCompare(ctx_, step, {op_text::kError49CommandFail, nullptr, nullptr});
-        if (ok) view.Show(Indicator::Pass);
-      }
-    }
-  } else if (ConfirmDevice(ctx_, 2)) {
-    view.Show(Indicator::Pass);
-    view.Show(Indicator::Wait);
-    if (ctx_.device.SecondAreaFollows()) ConfirmSecondArea(ctx_);
+    // The read voltages go up with the data, so the compares run at them.
+    outcome = HeldConfirm(false);
+  } else {
+    outcome = ConfirmDevice(ctx_, 2);
+    if (outcome.passed() && ctx_.device.SecondAreaFollows()) outcome = ConfirmSecondArea(ctx_);
   }
-  PlayPassSoundIfShown(ctx_);
-  ctx_.busy.Clear(flag);
+  Present(outcome);
 }
 
 void CopySteps::LoadStep() {
@@ -280,8 +262,15 @@ void CopySteps::LoadStep() {
   view.Hide(Step::Type, Layer::h);
   // Only data that really arrived goes on: a damaged file or a cancelled
   // dialog leaves the unit and the sum alone.
-  if (hooks_.load_file && hooks_.load_file()) {
-    if (ctx_.device.Option_Fuse_Type == 1 && !DownloadToProgrammer()) return;
+  const LoadStepResult load = hooks_.load_file ? hooks_.load_file() : LoadStepResult{};
+  if (load.loaded) {
+    if (ctx_.device.Option_Fuse_Type == 1) {
+      const StepOutcome download = DownloadToProgrammer(load.driver_failed);
+      if (!download.passed()) {
+        Present(download);
+        return;
+      }
+    }
     EnableRunControls(ctx_);
     view.Show(Indicator::Multi);
     view.Show(Indicator::Multi_Hint);
@@ -296,26 +285,31 @@ void CopySteps::LoadStep() {
   }
 }
 
-bool CopySteps::DownloadToProgrammer() {
+StepOutcome CopySteps::DownloadToProgrammer(bool driver_failed) {
+  const Step none = Step::Count;
   ProgrammerLink& link = ctx_.link;
-  if (!ReconnectProgrammer(ctx_, false)) return false;
+  if (!ReconnectUnit(link)) {
+    StepOutcome o = NoUnitOutcome(ctx_, none);
+    o.sound_first = false;
+    return o;
+  }
+  // The load's device reload could not send the driver to the unit (it has
+  // said so): the unit is unfit for the download, and nothing goes out.
+  if (driver_failed) return StepOutcome::Told(none, FailedAt::Upload);
+  // Each failing has told why.
   if (!UploadAlgorithm(link) || !SendDeviceParams(link) || !SendDefaultDriverFile(link)) {
-    return false;
+    return StepOutcome::Told(none, FailedAt::Upload);
   }
   PutReadVoltages(ctx_);
-  switch (RunHeldDataSum(ctx_, true)) {
-    case HeldSumResult::Done:
-      break;
-    case HeldSumResult::StatusNotClean:
-    case HeldSumResult::StatusUnreadable:
-      FailurePictures(ctx_.view, Step::Program);
-      return false;
-    default:
-      return false;
+  StepOutcome sum = RunHeldDataSum(ctx_, true);
+  if (sum.at == FailedAt::StatusError || sum.at == FailedAt::StatusUnread) {
+    // The programmer refused the data it holds: the program step shows it.
+    sum.step = Step::Program;
   }
+  if (!sum.passed()) return sum;
   ctx_.state.ProgrammerHasData = 1;
   if (ctx_.option_pages) ctx_.option_pages->StoreUserPageValues();
-  return true;
+  return sum;
 }
 
 void CopySteps::SaveStep() {
@@ -339,8 +333,12 @@ void CopySteps::EditStep(bool fuse_editor) {
 void InstallCopySteps(Application& app, FuseEditorSteps fuse) {
   CopyStepHooks hooks;
   hooks.load_file = [&app] {
+    const uint64_t loads = app.loader().Loads();
     LoadSaveContext context = app.LoadSave();
-    return LoadFileClick(context);
+    LoadStepResult result;
+    result.loaded = LoadFileClick(context);
+    result.driver_failed = app.loader().Loads() != loads && !app.loader().LastOutcome().driver_sent;
+    return result;
   };
   hooks.save_file = [&app] {
     LoadSaveContext context = app.LoadSave();
@@ -352,8 +350,11 @@ void InstallCopySteps(Application& app, FuseEditorSteps fuse) {
   hooks.edit_page = [&app] { app.EditClick(); };
   hooks.copy_page = [&app] { app.CopyBtnClick(); };
   hooks.fuse = std::move(fuse);
-  // The checksum button beside the sum field.
-  app.commands().checksum = [&app] { v_HintClick(app.operations()); };
+  // The checksum button beside the sum field: the sum shows the result, no
+  // pass sound.
+  app.commands().checksum = [&app] {
+    app.presenter().Present(v_HintClick(app.operations()), StepContext::Single, false);
+  };
   auto steps = std::make_shared<CopySteps>(app.operations(), std::move(hooks));
   for (Step step : {Step::Load, Step::Save, Step::Edit, Step::Read, Step::Confirm, Step::Erase,
                     Step::Blank, Step::Program, Step::Verify, Step::Protect}) {

@@ -17,14 +17,25 @@
 //
 // Where the block engine describes the same step with other texts, these
 // handlers keep their own texts over the same cores (HeldDataCompare).
+//
+// Each click is one step, presented once: a step of two memory areas (or a
+// read with its automatic confirm) passes only when all of it passed, and
+// sounds its pass at most once.
 #include <functional>
 
+#include "programmer/step_outcome.h"
 #include "programmer/step_pictures.h"
 
 namespace quenlet {
 
 class Application;
 struct OperationContext;
+
+// What the buffer editor's load command brought.
+struct LoadStepResult {
+  bool loaded = false;         // data was placed in the buffer
+  bool driver_failed = false;  // the device reload of the load failed to send the driver
+};
 
 // The fuse-map editor as the Load, Save and Edit steps of a fuse device use
 // it. The window fills it; an empty function does nothing.
@@ -35,8 +46,8 @@ struct FuseEditorSteps {
 };
 
 struct CopyStepHooks {
-  // The buffer editor's load command; true when data was loaded.
-  std::function<bool()> load_file;
+  // The buffer editor's load command.
+  std::function<LoadStepResult()> load_file;
   // The buffer editor's save command.
   std::function<void()> save_file;
   // The Type step (the device dialog).
@@ -55,13 +66,14 @@ class CopySteps {
   void Click(Step step, Layer layer);
 
   // The _p and _f handlers of erase, blank check, program, verify, read and
-  // protect. A click on the same step from inside its message pump does
-  // nothing.
+  // protect: the step again, after its result is cleared.
   void GuardedCall(Step step, Layer layer);
   // program_1Click, then the second area when the device has one.
   void ProgramStep(int mode);
   void VerifyStep();
-  void ReadStep();
+  // The read, and its automatic confirm when that is ticked; `pass_sound`
+  // sounds a read that passed without a confirm.
+  void ReadStep(bool pass_sound);
   // confirm_p, confirm_f.
   void ConfirmStep();
   void LoadStep();
@@ -69,8 +81,10 @@ class CopySteps {
   void EditStep(bool fuse_editor);
 
  private:
-  void AutoConfirm();
-  bool DownloadToProgrammer();
+  StepOutcome AutoConfirm();
+  StepOutcome HeldConfirm(bool automatic);
+  StepOutcome DownloadToProgrammer(bool driver_failed);
+  void Present(const StepOutcome& outcome, bool pass_sound = true);
 
   OperationContext& ctx_;
   CopyStepHooks hooks_;

@@ -32,7 +32,12 @@ void ProgrammerDeviceSetup::Apply(bool part_changed) {
   ReopenAndConfigure(ctx_.link);
 
   if (ctx_.device.Option_Fuse_Type == 1) {
-    if (ReconnectProgrammer(ctx_, true)) HeldDataSum(ctx_, false);
+    if (!ReconnectUnit(ctx_.link)) {
+      ctx_.outcomes.Present(NoUnitOutcome(ctx_, Step::Count));
+      return;
+    }
+    // The sum field shows the sum that came: no pass sound.
+    ctx_.outcomes.Present(RunHeldDataSum(ctx_, false), StepContext::Single, false);
     return;
   }
   // The range as users have always had it (their recorded sums depend on

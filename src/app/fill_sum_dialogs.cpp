@@ -130,7 +130,10 @@ void SumDialogLogic::FillFileRangeClick() {
 
 void SumDialogLogic::FillICSizeBBClick() {
   if (ops_.device.Option_Fuse_Type == 1) {
-    if (!HeldDataSum(ops_, false)) return;
+    const StepOutcome sum = RunHeldDataSum(ops_, false);
+    // The sum field shows a sum that came: no pass sound.
+    ops_.outcomes.Present(sum, StepContext::Single, false);
+    if (!sum.passed()) return;
     ops_.messages.Show(ops_.view.SumText());
   }
   SetDeviceRange(fields_.range, ops_.device);

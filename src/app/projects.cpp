@@ -97,13 +97,15 @@ void Projects::ProjectBtnClick() {
   ReopenAndConfigure(app_.link());
   if (app_.device().Option_Fuse_Type == 1) {
     PutReadVoltages(ctx);
-    const HeldSumResult held = RunHeldDataSum(ctx, true);
+    bool uploaded = false;
+    const StepOutcome held = RunHeldDataSum(ctx, true, &uploaded);
     // The unit holds the data once the upload went through, whatever
     // failed after it; a refused or failed upload leaves it as it was.
-    if (held != HeldSumResult::Refused && held != HeldSumResult::UploadFailed) {
-      app_.state().ProgrammerHasData = 1;
+    if (uploaded) app_.state().ProgrammerHasData = 1;
+    if (!held.passed()) {
+      app_.presenter().Present(held, StepContext::Single, false);
+      return;
     }
-    if (held != HeldSumResult::Done) return;
   } else {
     const uint32_t sum =
         app_.buffer().GetCheckSum(0, static_cast<int64_t>(app_.device().IcDeviceSize) - 1, 0,

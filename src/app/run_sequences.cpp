@@ -1,17 +1,16 @@
 #include "app/run_sequences.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/application.h"
 #include "app/skin_engine.h"
 #include "programmer/device_compare.h"
 #include "programmer/device_program.h"
-#include "programmer/held_data_sum.h"
 #include "programmer/operation_context.h"
-#include "programmer/operation_frame.h"
 #include "programmer/run_controls.h"
 #include "programmer/single_shot_ops.h"
-#include "programmer/step_fail.h"
+#include "programmer/uploads.h"
 #include "state/operation_messages.h"
 
 namespace quenlet {
@@ -19,8 +18,8 @@ namespace {
 
 struct PassStep {
   RunBox box;
-  bool (*core)(OperationContext&, int mode);
-  bool (*second_area)(OperationContext&);  // the follow-up on the device's second area
+  StepOutcome (*core)(OperationContext&, int mode);
+  StepOutcome (*second_area)(OperationContext&);  // the follow-up on the device's second area
 };
 
 constexpr PassStep kPassSteps[] = {
@@ -42,152 +41,139 @@ bool AnySelected(const StepPictures& view) {
                      [&](const PassStep& step) { return Selected(view, step.box); });
 }
 
-enum class PassEnd { Refused, Failed, Ended };
+// The pass is running for the scope, whatever Stop does to RunArmed.
+class PassScope {
+ public:
+  explicit PassScope(MainFormState& s) : s_(s) { s_.PassRunning = 1; }
+  ~PassScope() { s_.PassRunning = 0; }
+  PassScope(const PassScope&) = delete;
+  PassScope& operator=(const PassScope&) = delete;
 
-// The pass may start its next piece of work: it is armed and no stop is
-// being shown. Every step and every follow-up of a step asks this, so that
-// nothing more is written or erased once a stop was acknowledged.
-bool PassGoesOn(const MainFormState& s) {
-  return s.RunArmed == 1 && s.StopRequest == 0;
-}
+ private:
+  MainFormState& s_;
+};
 
-// One pass over the selected steps, up to the counting and the stop's
-// failure indication.
-PassEnd RunPass(OperationContext& ctx, bool* any_step) {
+// One pass over the selected steps, to its presented end.
+PassEnd RunPass(OperationContext& ctx, OutcomePresenter& presenter, StepContext context) {
   MainFormState& s = ctx.state;
   StepPictures& view = ctx.view;
+  PassScope running(s);
   s.RunArmed = 0;
   // A new pass owes nothing to the one before: a Fail left by a stop goes.
   s.RunFailed = 0;
   view.Hide(Indicator::Fail);
   RefreshStepButtons(ctx, 2);
-  *any_step = AnySelected(view);
-  if (*any_step) s.RunArmed = s.RunReady;
-  ctx.busy.Clear(BusyStep::Blank);
+  const bool any_step = AnySelected(view);
+  if (any_step) s.RunArmed = s.RunReady;
 
-  bool count = true;
-  for (size_t i = 0; i < std::size(kPassSteps); ++i) {
-    if (s.StopRequest == 1) {
-      count = i != 0;
+  bool stopped = false;
+  for (const PassStep& step : kPassSteps) {
+    if (s.RunArmed != 1) break;
+    if (!Selected(view, step.box)) continue;
+    StepOutcome outcome = step.core(ctx, 1);
+    if (outcome.passed() && step.second_area != nullptr && ctx.device.SecondAreaFollows()) {
+      outcome = step.second_area(ctx);
+    }
+    presenter.Present(outcome, context);
+    if (outcome.outcome == Outcome::Stopped) {
+      stopped = true;
       break;
     }
-    const PassStep& step = kPassSteps[i];
-    if (!Selected(view, step.box) || !PassGoesOn(s)) continue;
-    bool ok = step.core(ctx, 1);
-    if (ok && step.second_area != nullptr && ctx.device.SecondAreaFollows() && PassGoesOn(s)) {
-      ok = step.second_area(ctx);
-    }
-    if (!ok) {
-      StepFail(ctx);
-      // The operator looks at the result for how the pass ended: a failure
-      // shows Fail as a stop does (the failing step keeps its picture).
-      view.Show(Indicator::Fail);
+    if (!outcome.passed()) {
       s.RunArmed = 0;
       s.RunFailed = 1;
       // A stop's hold lasts until the pass ends, and a failure ends it too.
       s.RunReady = 1;
+      presenter.PresentPass(PassEnd::Failed, context);
       return PassEnd::Failed;
     }
   }
-  if (count && s.RunArmed == 1) {
-    s.RunArmed = 0;
-    // A click handled in this pump finds the pass already finishing.
-    s.StopRequest = 1;
+  PassEnd end = PassEnd::NothingRun;
+  if (!stopped && s.RunArmed == 1) {
+    // The counting pump: a Stop taken here still stops the pass.
     ctx.pump.PumpOnce();
-    ++s.PassCount;
-    s.StopRequest = 0;
-    view.Show(Indicator::Pass);
-    view.Show(Indicator::Wait);
-    s.RunFailed = 0;
+    stopped = s.RunArmed != 1;
+    if (!stopped) end = PassEnd::Counted;
   }
-  if (s.RunFailed == 1) StepFail(ctx);
-  return PassEnd::Ended;
-}
-
-PassEnd AutoRunPass(OperationContext& ctx) {
-  if (ctx.lock.Busy()) return PassEnd::Refused;
-  MainFormState& s = ctx.state;
-  // The steps hold back their Pass pictures and sounds for this pass only.
-  struct DeferPass {
-    MainFormState& s;
-    explicit DeferPass(MainFormState& state) : s(state) { s.DeferPassImage = 1; }
-    ~DeferPass() { s.DeferPassImage = 0; }
-  } defer(s);
-  bool any_step = false;
-  const PassEnd end = RunPass(ctx, &any_step);
-  if (end != PassEnd::Ended) return end;
-  // A stopped pass shows Fail, never Pass.
-  if (s.RunFailed == 0) ctx.view.Show(Indicator::Pass);
+  s.RunArmed = 0;
+  if (stopped || s.RunFailed == 1) end = PassEnd::Stopped;
+  if (end == PassEnd::Counted) s.RunFailed = 0;
+  presenter.PresentPass(end, context);
   s.RunReady = 1;
   return end;
 }
 
+// Nothing when another operation runs.
+std::optional<PassEnd> AutoRunPass(OperationContext& ctx, OutcomePresenter& presenter) {
+  if (ctx.lock.Busy()) return std::nullopt;
+  return RunPass(ctx, presenter, StepContext::AutoRun);
+}
+
 }  // namespace
 
-bool AutoRunSequence(OperationContext& ctx) {
-  return AutoRunPass(ctx) == PassEnd::Ended;
+bool AutoRunSequence(OperationContext& ctx, OutcomePresenter& presenter) {
+  const std::optional<PassEnd> end = AutoRunPass(ctx, presenter);
+  return end && *end != PassEnd::Failed;
 }
 
-void Run_HintClick(OperationContext& ctx) {
+bool AutoRunSequence(Application& app) {
+  return AutoRunSequence(app.operations(), app.presenter());
+}
+
+void Run_HintClick(OperationContext& ctx, OutcomePresenter& presenter) {
   if (ctx.lock.Busy()) return;
-  bool any_step = false;
-  if (RunPass(ctx, &any_step) != PassEnd::Ended) return;
-  ctx.state.RunReady = 1;
-  // With no step to run the pass passed nothing: no sound.
-  if (any_step) PlayPassSoundIfShown(ctx);
+  RunPass(ctx, presenter, StepContext::Run);
 }
 
-bool AutoRun_HintClick(OperationContext& ctx, bool no_device_chosen) {
-  if (no_device_chosen) {
-    PlayFailSound(ctx.sound, ctx.pump, ctx.state.SoundKind);
+void Run_HintClick(Application& app) {
+  Run_HintClick(app.operations(), app.presenter());
+}
+
+bool AutoRun_HintClick(Application& app) {
+  OperationContext& ctx = app.operations();
+  if (app.NoDeviceChosen()) {
+    app.presenter().FailSound();
     ctx.messages.Show(op_text::kNoDeviceChosen);
     return false;
   }
-  const PassEnd end = AutoRunPass(ctx);
-  if (end == PassEnd::Failed) {
-    // A unit pulled during the session keeps its open handle: only a fresh
-    // open tells whether one is there.
-    ReconnectProgrammer(ctx, false);
-  }
-  return end == PassEnd::Ended;
+  if (AutoRunSequence(app)) return true;
+  if (ctx.lock.Busy()) return false;
+  // A unit pulled during the session keeps its open handle: only a fresh
+  // open tells whether one is there.
+  if (!ReconnectUnit(ctx.link)) ctx.messages.Show(ctx.state.NotConnectedText);
+  return false;
 }
 
-void RunOnceSequence(OperationContext& ctx, SkinEngine& skin) {
+void RunOnceSequence(Application& app) {
+  SkinEngine& skin = app.skin();
   skin.HoverImage("Run", "");
-  Run_HintClick(ctx);
+  Run_HintClick(app);
   skin.ReleaseImage("Run_Hint", "UP");
 }
 
-void RunBatchSequence(OperationContext& ctx, SkinEngine& skin, bool no_device_chosen) {
+void RunBatchSequence(Application& app) {
+  SkinEngine& skin = app.skin();
   skin.HoverImage("AutoRun", "");
-  if (no_device_chosen) {
-    PlayFailSound(ctx.sound, ctx.pump, ctx.state.SoundKind);
+  if (app.NoDeviceChosen()) {
+    app.presenter().FailSound();
     return;
   }
-  AutoRun_HintClick(ctx, false);
+  AutoRun_HintClick(app);
   // Released as the button's own mouse-up does: pressing the hover picture
   // here would leave it hidden and the button drawn pressed for good.
   skin.ReleaseImage("AutoRun_Hint", "UP");
 }
 
-void RunOnceSequence(Application& app) {
-  RunOnceSequence(app.operations(), app.skin());
-}
-
-void RunBatchSequence(Application& app) {
-  RunBatchSequence(app.operations(), app.skin(), app.NoDeviceChosen());
-}
-
-void Stop_HintClick(OperationContext& ctx) {
-  MainFormState& s = ctx.state;
-  PlayFailSound(ctx.sound, ctx.pump, s.SoundKind);
-  if (s.RunArmed != 1) return;
+void Stop_HintClick(Application& app) {
+  MainFormState& s = app.state();
+  OutcomePresenter& presenter = app.presenter();
+  presenter.FailSound();
+  // A pass is stopped from its start (its first pump comes before it arms)
+  // to its counting.
+  if (s.RunArmed != 1 && s.PassRunning != 1) return;
   s.StopRequest = 1;
-  ctx.view.Hide(Indicator::Pass);
-  ctx.view.Hide(Indicator::Wait);
-  ctx.view.Show(Indicator::Fail);
   s.RunFailed = 1;
-  ctx.messages.Show(kUserStopText);
+  presenter.StopShown();
   s.RunReady = 0;
   s.RunArmed = 0;
   s.StopRequest = 0;
@@ -201,10 +187,10 @@ void ZeroBtnClick(MainFormState& state) {
 void InstallRunSequences(Application& app) {
   ShellCommands& c = app.commands();
   c.run = [&app] {
-    if (!app.SaidNoDeviceChosen()) Run_HintClick(app.operations());
+    if (!app.SaidNoDeviceChosen()) Run_HintClick(app);
   };
-  c.auto_run = [&app] { AutoRun_HintClick(app.operations(), app.NoDeviceChosen()); };
-  c.stop = [&app] { Stop_HintClick(app.operations()); };
+  c.auto_run = [&app] { AutoRun_HintClick(app); };
+  c.stop = [&app] { Stop_HintClick(app); };
   c.zero_counter = [&app] { ZeroBtnClick(app.state()); };
 }
 

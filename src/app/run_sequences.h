@@ -3,12 +3,14 @@
 // run the ticked steps erase, blank check, program (then the second memory
 // area), verify (then the second memory area) and protect in that order, as
 // one pass over the device in the socket; a complete pass counts. Stop ends
-// a pass before its next step, and the pass counter has its reset.
+// a pass: the step whose pump saw it sends nothing, no later step runs, and
+// the pass neither shows nor counts as passed, whichever pump took the
+// click (the pass's counting pump included).
 //
 // A step runs only when its run box is ticked and enabled (a box stays
 // ticked, disabled, for a step the device lacks). The operator sees one of
 // Pass, Wait and Fail: a pass starts with Fail hidden, and a failed or
-// stopped pass shows Fail, never Pass.
+// stopped pass shows Fail, never Pass. The presenter shows every result.
 //
 // The passes refuse to start while a device operation runs. The shell's
 // busy gate (Application::RunCommand) keeps a second pass from starting
@@ -16,40 +18,37 @@
 namespace quenlet {
 
 class Application;
-class SkinEngine;
+class OutcomePresenter;
 struct MainFormState;
 struct OperationContext;
 
 // Texts of the passes, exactly as the operator knows them.
 inline constexpr const char* kUserStopText = "User Stop";
 
-// The AutoRun pass: the Pass picture is held back by the steps while it
-// runs and shown at its end unless the pass was stopped. True when the pass
-// ran to its end (also after Stop and with nothing ticked), false when a
-// step failed or the pass could not start.
-bool AutoRunSequence(OperationContext& ctx);
+// The AutoRun pass: shown Pass at its end unless the pass failed or was
+// stopped. True when the pass ran to its end (also after Stop and with
+// nothing ticked), false when a step failed or the pass could not start.
+bool AutoRunSequence(OperationContext& ctx, OutcomePresenter& presenter);
+bool AutoRunSequence(Application& app);
 
-// Run: the same pass with each step's own Pass picture; the pass sound at
-// its end when a step ran and Pass shows.
-void Run_HintClick(OperationContext& ctx);
+// Run: the same pass; the pass sound at its end when it counted.
+void Run_HintClick(OperationContext& ctx, OutcomePresenter& presenter);
+void Run_HintClick(Application& app);
 
 // AutoRun: with no device chosen the fail sound and the text that says so
-// (op_text::kNoDeviceChosen); otherwise the pass,
-// and after a failed pass a reconnect that shows the DEMO text when no unit
-// answers. Returns what AutoRunSequence returned (false without a device).
-bool AutoRun_HintClick(OperationContext& ctx, bool no_device_chosen);
+// (op_text::kNoDeviceChosen); otherwise the pass, and after a failed pass a
+// reconnect that shows the DEMO text when no unit answers. Returns what
+// AutoRunSequence returned (false without a device).
+bool AutoRun_HintClick(Application& app);
 
 // The project list's passes, with the Run and AutoRun buttons drawn hovered
 // while they run and released after.
-void RunOnceSequence(OperationContext& ctx, SkinEngine& skin);
-void RunBatchSequence(OperationContext& ctx, SkinEngine& skin, bool no_device_chosen);
-// The same over the program's own objects.
 void RunOnceSequence(Application& app);
 void RunBatchSequence(Application& app);
 
 // Stop: the fail sound (whatever the sound option); during a pass Fail,
-// "User Stop", and the pass skips its remaining steps.
-void Stop_HintClick(OperationContext& ctx);
+// "User Stop", and the pass ends with nothing more sent.
+void Stop_HintClick(Application& app);
 
 // The pass counter back to 0, unless the program is exiting.
 void ZeroBtnClick(MainFormState& state);

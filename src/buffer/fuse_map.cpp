@@ -49,11 +49,13 @@ bool FuseMap::FillFuses(uint64_t first, uint64_t last, uint8_t value) {
   return true;
 }
 
-uint64_t FuseMap::CountDiffering(uint64_t first, std::span<const uint8_t> values) const {
+uint64_t FuseMap::CountDiffering(uint64_t first, std::span<const uint8_t> values,
+                                 uint64_t* first_differing) const {
   uint64_t differing = 0;
   for (size_t i = 0; i < values.size(); ++i) {
     const uint64_t n = first + i;
-    differing += n >= fuse_count_ || bytes_[n] != AsFuse(values[i]);
+    if (n < fuse_count_ && bytes_[n] == AsFuse(values[i])) continue;
+    if (differing++ == 0 && first_differing != nullptr) *first_differing = n;
   }
   return differing;
 }

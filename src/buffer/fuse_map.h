@@ -58,7 +58,9 @@ class FuseMap {
   // How many of fuses first .. first + values.size() - 1 differ from
   // `values` taken by the same rule (a verify's read-back); values past the
   // last fuse count as differing.
-  uint64_t CountDiffering(uint64_t first, std::span<const uint8_t> values) const;
+  // `first_differing`, when given, takes the number of the first fuse that differs.
+  uint64_t CountDiffering(uint64_t first, std::span<const uint8_t> values,
+                          uint64_t* first_differing = nullptr) const;
 
   // The JEDEC fuse checksum: per group of 8 fuses from fuse 0, a byte whose
   // bit k is 1 when fuse start + k holds 1 (fuses past the last count as 0);

@@ -358,6 +358,13 @@ std::optional<uint8_t> SocketPin(int64_t package_pin, uint8_t package_pins) {
 
 IcLoadOutcome IcIniLoader::LoadIcParameters(int32_t operation, uint16_t block_number,
                                             uint16_t address_in_block) {
+  ++loads_;
+  last_ = Load(operation, block_number, address_in_block);
+  return last_;
+}
+
+IcLoadOutcome IcIniLoader::Load(int32_t operation, uint16_t block_number,
+                                uint16_t address_in_block) {
   SelectedDevice next = device_;
   if (state_.RestoringSession != 1 && next.KeepIcIniPath == 0)
     next.IcIniPath = next.SelectedIcIniPath;

@@ -113,12 +113,22 @@ class IcIniLoader {
   IcLoadOutcome LoadIcParameters(int32_t operation = 0, uint16_t block_number = 0,
                                  uint16_t address_in_block = 0);
 
+  // How many loads ran, and how the last one went: a command that reloads
+  // inside another's work (the load step's buffer sizing) tells by these
+  // whether the unit took the driver.
+  uint64_t Loads() const { return loads_; }
+  const IcLoadOutcome& LastOutcome() const { return last_; }
+
  private:
+  IcLoadOutcome Load(int32_t operation, uint16_t block_number, uint16_t address_in_block);
+
   SelectedDevice& device_;
   MainFormState& state_;
   const ProgramPaths& paths_;
   DeviceLoaderLink& link_;
   Messages& messages_;
+  uint64_t loads_ = 0;
+  IcLoadOutcome last_;
 };
 
 }  // namespace quenlet

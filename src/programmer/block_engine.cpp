@@ -79,11 +79,13 @@ uint32_t Scatter(OperationContext& ctx, const BlockPlan& plan, const DataSpan& s
 
 // Differences between staging bytes `from` to count - 1 and their source
 // bytes; the fuses by the map's own rule, as a read would store them.
+// `first` takes the source index of the first difference, when there is one.
 uint64_t CountDifferences(OperationContext& ctx, const BlockPlan& plan, const DataSpan& span,
-                          uint32_t from, const uint8_t* staging) {
+                          uint32_t from, const uint8_t* staging, uint64_t& first) {
   if (from >= span.count) return 0;
   if (plan.source == DataSource::FuseMap) {
-    return ctx.fuse_map.CountDiffering(span.first + from, {staging + from, span.count - from});
+    return ctx.fuse_map.CountDiffering(span.first + from, {staging + from, span.count - from},
+                                       &first);
   }
   const uint8_t* with = ctx.buffer.Bytes().data() + span.first;
   if (span.stride == 1 && std::memcmp(staging + from, with + from, span.count - from) == 0) {
@@ -91,7 +93,8 @@ uint64_t CountDifferences(OperationContext& ctx, const BlockPlan& plan, const Da
   }
   uint64_t differences = 0;
   for (uint32_t i = from; i < span.count; ++i) {
-    differences += staging[i] != with[uint64_t{i} * span.stride];
+    if (staging[i] == with[uint64_t{i} * span.stride]) continue;
+    if (differences++ == 0) first = span.first + uint64_t{i} * span.stride;
   }
   return differences;
 }
@@ -184,8 +187,11 @@ BlockRunResult RunBlockPlan(OperationContext& ctx, const BlockPlan& plan, const 
       result.placed_sum += sum;
       if (page.data.stride != 1) result.lane_sum += sum;
     } else {
-      result.mismatches +=
-          CountDifferences(ctx, plan, page.data, page.compare_from, staging.data());
+      uint64_t first = 0;
+      const uint64_t differences =
+          CountDifferences(ctx, plan, page.data, page.compare_from, staging.data(), first);
+      if (result.mismatches == 0 && differences != 0) result.first_mismatch = first;
+      result.mismatches += differences;
     }
     Call(hooks.page_done, page);
   }

@@ -34,12 +34,13 @@ enum class BlockFailure {
 
 struct BlockRunResult {
   BlockFailure failure = BlockFailure::None;
-  size_t page = 0;          // index of the page where it stopped
-  int half = 0;             // bulk half (0 or 1) of a bulk failure
-  ProgrammerStatus status;  // the last status received
-  uint64_t mismatches = 0;  // compares: bytes that differ
-  uint32_t placed_sum = 0;  // reads: sum of the bytes placed
-  uint32_t lane_sum = 0;    // reads: sum of the bytes placed through lanes
+  size_t page = 0;              // index of the page where it stopped
+  int half = 0;                 // bulk half (0 or 1) of a bulk failure
+  ProgrammerStatus status;      // the last status received
+  uint64_t mismatches = 0;      // compares: bytes that differ
+  uint64_t first_mismatch = 0;  // compares: source index of the first that differs
+  uint32_t placed_sum = 0;      // reads: sum of the bytes placed
+  uint32_t lane_sum = 0;        // reads: sum of the bytes placed through lanes
 
   bool ok() const { return failure == BlockFailure::None; }
 };

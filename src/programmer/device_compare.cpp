@@ -7,15 +7,14 @@
 #include "programmer/buffer_upload.h"
 #include "programmer/operation_frame.h"
 #include "programmer/run_controls.h"
-#include "programmer/step_fail.h"
 #include "state/operation_messages.h"
 
 namespace quenlet {
 namespace {
 
 // One compare in its dress: the step whose pictures it shows, and whether it
-// follows confirm's failure rules (StepFail before the message, confirm's
-// status texts) and restores the Copy page after a status error.
+// follows confirm's failure rules (the fail sound before the message,
+// confirm's status texts) and restores the Copy page after a status error.
 struct Dress {
   Step step;
   BlockOperation operation;
@@ -33,7 +32,7 @@ bool Protected(const ProgrammerStatus& s) {
 }
 
 // The status texts of a compare whose status reports an error.
-std::vector<const char*> StatusTexts(const Dress& dress, bool word_wide, bool second_half,
+std::vector<std::string> StatusTexts(const Dress& dress, bool word_wide, bool second_half,
                                      const ProgrammerStatus& status) {
   if (dress.operation == BlockOperation::Verify) return {op_text::kProtectedCantRead};
   if (!word_wide) {
@@ -46,89 +45,78 @@ std::vector<const char*> StatusTexts(const Dress& dress, bool word_wide, bool se
   return {Protected(status) ? op_text::kProtectedUpper : op_text::kIcErrorComma};
 }
 
-void ShowTexts(OperationContext& ctx, const Dress& dress, const std::vector<const char*>& texts,
-               bool run_failed) {
-  if (dress.confirm_rules) StepFail(ctx);
-  for (const char* text : texts) ShowMessage(ctx, text);
-  FailurePictures(ctx.view, dress.step);
-  if (!dress.confirm_rules || run_failed) StepFail(ctx);
+// A compare's failure as its dress tells it: confirm sounds before its
+// messages, and after them only when request 0x49 failed.
+StepOutcome Failed(const Dress& dress, FailedAt at, std::vector<std::string> texts) {
+  StepOutcome o = StepOutcome::Fail(dress.step, at, std::move(texts));
+  o.sound_first = dress.confirm_rules;
+  o.sound_after = !dress.confirm_rules || at == FailedAt::Run;
+  return o;
 }
 
-bool ShowCompareFailure(OperationContext& ctx, const Dress& dress, const BlockPlan* plan,
-                        const BlockRunResult& result) {
+StepOutcome CompareFailure(OperationContext& ctx, const Dress& dress, const BlockPlan* plan,
+                           const BlockRunResult& result) {
   const bool word_wide = ctx.device.Width() == DataWidth::Word;
   if (word_wide) ctx.record.ReadDataValid = 0;
   switch (result.failure) {
-    case BlockFailure::Params:  // the upload has run StepFail already
-      FailurePictures(ctx.view, dress.step);
-      break;
+    case BlockFailure::Params:  // the link has told it
+      return StepOutcome::Told(dress.step, FailedAt::Params);
     case BlockFailure::NoSource:
-      ShowTexts(ctx, dress, {op_text::kNoMemory}, false);
-      break;
+      return Failed(dress, FailedAt::Memory, {op_text::kNoMemory});
     case BlockFailure::NoStaging:
-      ShowTexts(ctx, dress, {op_text::kNoStaging64K}, false);
-      break;
+      return Failed(dress, FailedAt::Memory, {op_text::kNoStaging64K});
     case BlockFailure::Run:
-      ShowTexts(ctx, dress, {op_text::kCommand49Fail}, true);
-      break;
+      return Failed(dress, FailedAt::Run, {op_text::kCommand49Fail});
     case BlockFailure::StatusError: {
       const bool second_half = plan && plan->pages[result.page].block_address != 0;
-      ShowTexts(ctx, dress, StatusTexts(dress, word_wide, second_half, result.status), false);
-      if (dress.main_area) RestoreCopyPage(ctx, dress.step, dress.confirm_rules);
-      break;
+      StepOutcome o = Failed(dress, FailedAt::StatusError,
+                             StatusTexts(dress, word_wide, second_half, result.status));
+      if (dress.main_area) {
+        // The Copy page is ready for a new start.
+        ctx.state.RunReady = 1;
+        o.restore = dress.confirm_rules ? RestorePage::StepEraseAndBlank : RestorePage::Step;
+      }
+      return o;
     }
     case BlockFailure::ReadRequest:
-      ShowTexts(ctx, dress, {op_text::kPageReadRequestFail}, false);
-      break;
+      return Failed(dress, FailedAt::ReadRequest, {op_text::kPageReadRequestFail});
     case BlockFailure::ReadBulk:
-      ShowTexts(ctx, dress, {op_text::kPageReadDataFail}, false);
-      break;
-    default:  // the status could not be read, or the buffer could not grow
-      ShowTexts(ctx, dress, {}, false);
-      break;
+      return Failed(dress, FailedAt::ReadBulk, {op_text::kPageReadDataFail});
+    case BlockFailure::SourceTooSmall:  // the buffer has shown why it cannot grow
+      return Failed(dress, FailedAt::Memory, {});
+    default:  // the status could not be read
+      return Failed(dress, FailedAt::StatusUnread, {});
   }
-  return false;
 }
 
-std::optional<BlockPlan> PlanCompare(OperationContext& ctx, const Dress& dress) {
+// The plan of a compare with its data ready; the failure when there is none.
+std::optional<StepOutcome> PlanCompare(OperationContext& ctx, const Dress& dress,
+                                       std::optional<BlockPlan>& plan) {
   PlanOutcome outcome = PlanBlocks(DeviceGeometry::Of(ctx.device, ctx.state), dress.operation);
-  if (!outcome.plan) {
-    ShowTexts(ctx, dress, {outcome.error.c_str()}, false);
-    return std::nullopt;
-  }
+  if (!outcome.plan) return Failed(dress, FailedAt::Geometry, {outcome.error});
   const BlockFailure ready = PrepareSource(ctx, *outcome.plan);
   if (ready != BlockFailure::None) {
     BlockRunResult failed;
     failed.failure = ready;
-    ShowCompareFailure(ctx, dress, nullptr, failed);
-    return std::nullopt;
+    return CompareFailure(ctx, dress, nullptr, failed);
   }
-  return std::move(outcome.plan);
+  plan = std::move(outcome.plan);
+  return std::nullopt;
 }
 
-// Runs the compare and shows its end: passed (`_p` over `_f`) or failed.
-bool RunCompare(OperationContext& ctx, const Dress& dress, const BlockPlan& plan,
-                const BlockHooks& hooks) {
+StepOutcome RunCompare(OperationContext& ctx, const Dress& dress, const BlockPlan& plan,
+                       const BlockHooks& hooks) {
   const BlockRunResult result = RunBlockPlan(ctx, plan, hooks);
   ctx.record.Mismatches = result.mismatches;
-  if (!result.ok()) return ShowCompareFailure(ctx, dress, &plan, result);
-  StepPictures& view = ctx.view;
+  if (!result.ok()) return CompareFailure(ctx, dress, &plan, result);
   if (result.mismatches != 0) {
-    FailurePictures(view, dress.step);
-    StepFail(ctx);
-    return false;
+    StepOutcome o = StepOutcome::Fail(dress.step, FailedAt::Differs);
+    o.differences = result.mismatches;
+    o.first_difference = result.first_mismatch;
+    return o;
   }
-  view.Hide(dress.step, Layer::w);
-  view.Show(dress.step, Layer::p);
-  view.Show(dress.step, Layer::f);
-  if (dress.main_area) {
-    ShowPassUnlessDeferred(ctx);
-    PlayPassSoundIfDue(ctx);
-    view.Hide(dress.step, Layer::w);
-    view.SetProgressPosition(view.ProgressMax());
-    view.Show(Indicator::Pass);
-  }
-  return true;
+  if (dress.main_area) ctx.view.SetProgressPosition(ctx.view.ProgressMax());
+  return StepOutcome::Pass(dress.step);
 }
 
 BlockHooks ProgressHooks(OperationContext& ctx) {
@@ -139,25 +127,21 @@ BlockHooks ProgressHooks(OperationContext& ctx) {
   return hooks;
 }
 
-bool VerifyHeldData(OperationContext& ctx) {
+StepOutcome VerifyHeldData(OperationContext& ctx) {
   const Step step = Step::Verify;
-  if (!PrepareHeldDataCompare(ctx, step) ||
-      !HeldDataCompare(ctx, step, {op_text::kCommandFail49, op_text::kCommandFail49, nullptr})) {
-    return false;
-  }
-  PlayPassSoundIfDue(ctx);
-  ctx.view.Hide(step, Layer::w);
-  ctx.view.SetProgressPosition(ctx.view.ProgressMax());
-  ctx.view.Show(Indicator::Pass);
-  return true;
+  StepOutcome o = PrepareHeldDataCompare(ctx, step);
+  if (!o.passed()) return o;
+  o = HeldDataCompare(ctx, step, {op_text::kCommandFail49, op_text::kCommandFail49, nullptr});
+  if (o.passed()) ctx.view.SetProgressPosition(ctx.view.ProgressMax());
+  return o;
 }
 
-bool RunConfirmDevice(OperationContext& ctx, int mode) {
+StepOutcome RunConfirmDevice(OperationContext& ctx, int mode) {
   const Dress& dress = kConfirm;
   StepPictures& view = ctx.view;
   PutReadVoltages(ctx, ctx.state.ProgrammerHasData != 0 ? ctx.state.UserVcc.vcc : 0);
-  const std::optional<BlockPlan> plan = PlanCompare(ctx, dress);
-  if (!plan) return false;
+  std::optional<BlockPlan> plan;
+  if (auto failed = PlanCompare(ctx, dress, plan)) return *failed;
   view.Hide(dress.step, Layer::n);
   view.Hide(dress.step, Layer::h);
   view.Hide(Indicator::Pass);
@@ -171,7 +155,7 @@ bool RunConfirmDevice(OperationContext& ctx, int mode) {
     ctx.record.StepCode = 2;
     ctx.record.StepCaller = mode;
   }
-  ctx.pump.PumpOnce();
+  if (PumpSawStop(ctx)) return StepOutcome::Stop(dress.step);
   view.Show(dress.step, Layer::w);
   view.Show(Indicator::Wait);
   view.Hide(Indicator::Pass);
@@ -180,55 +164,50 @@ bool RunConfirmDevice(OperationContext& ctx, int mode) {
   return RunCompare(ctx, dress, *plan, ProgressHooks(ctx));
 }
 
-bool RunSecondCompare(OperationContext& ctx, const Dress& dress) {
+StepOutcome RunSecondCompare(OperationContext& ctx, const Dress& dress) {
   PutReadVoltages(ctx);
-  const std::optional<BlockPlan> plan = PlanCompare(ctx, dress);
-  if (!plan) return false;
-  if (!PumpBeforeFollowUp(ctx)) return true;
+  std::optional<BlockPlan> plan;
+  if (auto failed = PlanCompare(ctx, dress, plan)) return *failed;
+  if (PumpSawStop(ctx)) return StepOutcome::Stop(dress.step);
   ctx.view.Show(dress.step, Layer::w);
   return RunCompare(ctx, dress, *plan, {});
 }
 
 }  // namespace
 
-bool PrepareHeldDataCompare(OperationContext& ctx, Step step, int32_t vcc_override) {
+StepOutcome PrepareHeldDataCompare(OperationContext& ctx, Step step, int32_t vcc_override) {
   ctx.view.Hide(step, Layer::n);
   ctx.view.Hide(step, Layer::h);
   ctx.view.Show(step, Layer::w);
   PutReadVoltages(ctx, vcc_override);
-  if (RunBufferUpload(ctx)) return true;
-  FailurePictures(ctx.view, step);
-  return false;
+  StepOutcome upload = RunBufferUpload(ctx);
+  upload.step = step;
+  return upload;
 }
 
-bool HeldDataCompare(OperationContext& ctx, Step step, const HeldCompareTexts& texts) {
-  auto fail = [&](const char* text) {
-    FailurePictures(ctx.view, step);
-    StepFail(ctx);
-    if (text != nullptr) ShowMessage(ctx, text);
-    return false;
+StepOutcome HeldDataCompare(OperationContext& ctx, Step step, const HeldCompareTexts& texts) {
+  auto fail = [&](FailedAt at, const char* text) {
+    return StepOutcome::SoundedFirst(
+        step, at, text ? std::vector<std::string>{text} : std::vector<std::string>{});
   };
-  if (!RunOp(ctx, operation::kVerifyHeld)) return fail(texts.run_failed);
+  if (!RunOp(ctx, operation::kVerifyHeld)) return fail(FailedAt::Run, texts.run_failed);
   ProgrammerStatus status;
-  if (!ReadStatus(ctx, status)) return fail(texts.status_unreadable);
-  if (!status.Clean()) return fail(texts.status_not_clean);
-  ctx.view.Hide(step, Layer::w);
-  ctx.view.Show(step, Layer::p);
-  ctx.view.Hide(step, Layer::f);
-  return true;
+  if (!ReadStatus(ctx, status)) return fail(FailedAt::StatusUnread, texts.status_unreadable);
+  if (!status.Clean()) return fail(FailedAt::StatusError, texts.status_not_clean);
+  return StepOutcome::Pass(step);
 }
 
-bool verify_1Click(OperationContext& ctx, int mode) {
-  OperationGuard guard(ctx.lock);
-  if (StartRefused(ctx, guard, BusyStep::Verify)) return false;
+StepOutcome verify_1Click(OperationContext& ctx, int mode) {
   const Dress& dress = kVerify;
-  if (!ReloadDevice(ctx, dress.step)) return false;
+  OperationGuard guard(ctx.lock);
+  if (!guard.Acquired()) return StepOutcome::Refuse(dress.step, Refusal::Busy);
+  if (auto refused = ReloadRefusal(ctx, dress.step)) return *refused;
   if (ctx.device.Option_Fuse_Type == 1) return VerifyHeldData(ctx);
 
   StepPictures& view = ctx.view;
   PutReadVoltages(ctx);
-  const std::optional<BlockPlan> plan = PlanCompare(ctx, dress);
-  if (!plan) return false;
+  std::optional<BlockPlan> plan;
+  if (auto failed = PlanCompare(ctx, dress, plan)) return *failed;
   view.Hide(dress.step, Layer::n);
   view.Hide(dress.step, Layer::h);
   view.Hide(Indicator::Pass);
@@ -237,7 +216,7 @@ bool verify_1Click(OperationContext& ctx, int mode) {
     ctx.record.StepCode = 6;
     ctx.record.StepCaller = mode;
   }
-  ctx.pump.PumpOnce();
+  if (PumpSawStop(ctx)) return StepOutcome::Stop(dress.step);
   view.Show(dress.step, Layer::w);
   view.Show(Indicator::Wait);
   view.Hide(Indicator::Pass);
@@ -246,61 +225,55 @@ bool verify_1Click(OperationContext& ctx, int mode) {
   return RunCompare(ctx, dress, *plan, ProgressHooks(ctx));
 }
 
-bool ConfirmDevice(OperationContext& ctx, int mode) {
+StepOutcome ConfirmDevice(OperationContext& ctx, int mode) {
   OperationGuard guard(ctx.lock);
-  if (StartRefused(ctx, guard, BusyStep::Confirm)) return false;
-  if (!ReloadDevice(ctx, Step::Confirm)) return false;
+  if (!guard.Acquired()) return StepOutcome::Refuse(Step::Confirm, Refusal::Busy);
+  if (auto refused = ReloadRefusal(ctx, Step::Confirm)) return *refused;
   return RunConfirmDevice(ctx, mode);
 }
 
-bool confirm_nClick(OperationContext& ctx) {
-  OperationGuard guard(ctx.lock);
-  if (StartRefused(ctx, guard, BusyStep::Confirm)) return false;
+StepOutcome confirm_nClick(OperationContext& ctx) {
   const Step step = Step::Confirm;
+  OperationGuard guard(ctx.lock);
+  if (!guard.Acquired()) return StepOutcome::Refuse(step, Refusal::Busy);
   RefreshStepButtons(ctx, 2);
-  if (!ReloadDevice(ctx, step)) return false;
+  if (auto refused = ReloadRefusal(ctx, step)) return *refused;
   ctx.view.Hide(Indicator::Pass);
   ctx.view.Show(Indicator::Wait);
 
-  bool ok = true;
-  if (ctx.device.Option_Fuse_Type == 1) {
-    ctx.view.Hide(step, Layer::n);
-    ctx.view.Hide(step, Layer::h);
-    ctx.view.Show(step, Layer::w);
-    ctx.view.Show(Indicator::Wait);
-    ok = RunBufferUpload(ctx);
-    if (!ok) FailurePictures(ctx.view, step);
-    // Two programmer-side compares, one after the other.
-    for (int run = 0; ok && run < 2; ++run) {
-      PutReadVoltages(ctx);
-      if (!SendParams(ctx)) {
-        FailurePictures(ctx.view, step);
-        ok = false;
-        break;
-      }
-      ok = HeldDataCompare(ctx, step, {op_text::kCommandFail, nullptr, nullptr});
-    }
-  } else {
+  if (ctx.device.Option_Fuse_Type != 1) {
     // The second area counts only after the main area passed: a pass there
     // must not cover a failure here.
-    ok = RunConfirmDevice(ctx, 0);
-    if (ok && ctx.device.HasSecondArea()) ok = RunSecondCompare(ctx, kConfirmSecond);
+    StepOutcome o = RunConfirmDevice(ctx, 0);
+    if (o.passed() && ctx.device.HasSecondArea()) o = RunSecondCompare(ctx, kConfirmSecond);
+    return o;
   }
-  PlayPassSoundIfShown(ctx);
-  return ok;
+  ctx.view.Hide(step, Layer::n);
+  ctx.view.Hide(step, Layer::h);
+  ctx.view.Show(step, Layer::w);
+  ctx.view.Show(Indicator::Wait);
+  StepOutcome o = RunBufferUpload(ctx);
+  o.step = step;
+  // Two programmer-side compares, one after the other.
+  for (int run = 0; o.passed() && run < 2; ++run) {
+    PutReadVoltages(ctx);
+    if (!SendParams(ctx)) return StepOutcome::Told(step, FailedAt::Params);
+    o = HeldDataCompare(ctx, step, {op_text::kCommandFail, nullptr, nullptr});
+  }
+  return o;
 }
 
-bool VerifySecondArea(OperationContext& ctx) {
+StepOutcome VerifySecondArea(OperationContext& ctx) {
   OperationGuard guard(ctx.lock);
-  if (StartRefused(ctx, guard, std::nullopt)) return false;
-  if (!ReloadDevice(ctx, Step::Verify)) return false;
+  if (!guard.Acquired()) return StepOutcome::Refuse(Step::Verify, Refusal::Busy);
+  if (auto refused = NoDeviceRefusal(ctx, Step::Verify)) return *refused;
   return RunSecondCompare(ctx, kVerifySecond);
 }
 
-bool ConfirmSecondArea(OperationContext& ctx) {
+StepOutcome ConfirmSecondArea(OperationContext& ctx) {
   OperationGuard guard(ctx.lock);
-  if (StartRefused(ctx, guard, BusyStep::Confirm)) return false;
-  if (!ReloadDevice(ctx, Step::Confirm)) return false;
+  if (!guard.Acquired()) return StepOutcome::Refuse(Step::Confirm, Refusal::Busy);
+  if (auto refused = NoDeviceRefusal(ctx, Step::Confirm)) return *refused;
   return RunSecondCompare(ctx, kConfirmSecond);
 }
 

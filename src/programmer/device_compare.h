@@ -4,12 +4,12 @@
 // counterparts. Devices whose programmer keeps the data have the programmer
 // compare against the uploaded buffer instead.
 //
-// Each returns true when no byte differs and every status was clean; false
-// after the failure was shown (a difference shows no message), or with
-// nothing done when it was refused (another operation runs, or the step's
-// busy flag is set).
+// Each passes when no byte differs and every status was clean; a compare
+// that finds differences fails at FailedAt::Differs with the count and the
+// first differing address; stopped or refused, nothing was sent.
 #include <cstdint>
 
+#include "programmer/step_outcome.h"
 #include "programmer/step_pictures.h"
 
 namespace quenlet {
@@ -17,21 +17,24 @@ namespace quenlet {
 struct OperationContext;
 
 // Mode 0 a step picture, 1 a run sequence, 2 a passed or failed picture.
-bool verify_1Click(OperationContext& ctx, int mode);
-bool ConfirmDevice(OperationContext& ctx, int mode);
+StepOutcome verify_1Click(OperationContext& ctx, int mode);
+StepOutcome ConfirmDevice(OperationContext& ctx, int mode);
 // The confirm step: confirm of the main area, then of the second area.
-bool confirm_nClick(OperationContext& ctx);
+StepOutcome confirm_nClick(OperationContext& ctx);
 
-bool VerifySecondArea(OperationContext& ctx);
+// The second areas, right after the main area's compare passed (the record
+// it loaded serves).
+StepOutcome VerifySecondArea(OperationContext& ctx);
+StepOutcome ConfirmSecondArea(OperationContext& ctx);
 
 // Devices whose programmer keeps the data, inside an operation that holds
 // the lock: the step at work (`_w` over `_n` and `_h`), the read voltages
 // (vcc replaced by `vcc_override` when that is not 0) and the buffer
-// uploaded with them. False after a failed upload, which has said why; the
-// step then shows its failure pictures and nothing more may be sent.
-bool PrepareHeldDataCompare(OperationContext& ctx, Step step, int32_t vcc_override = 0);
+// uploaded with them. Passed, or the upload's failure or stop for `step`:
+// then nothing more may be sent.
+StepOutcome PrepareHeldDataCompare(OperationContext& ctx, Step step, int32_t vcc_override = 0);
 
-// The texts a programmer-side compare shows for what failed; null shows none.
+// The texts a programmer-side compare tells for what failed; null tells none.
 struct HeldCompareTexts {
   const char* run_failed;        // request 0x49
   const char* status_not_clean;  // status bytes 0 or 1 not 0
@@ -41,9 +44,7 @@ struct HeldCompareTexts {
 // Devices whose programmer keeps the data: one compare of the device with
 // the data uploaded to it (operation 6 and the status request), inside an
 // operation that holds the lock. Every failure, an unreadable status
-// included, shows the step's failure pictures, StepFail and its text. A
-// pass shows `_p` (hiding `_w` and `_f`).
-bool HeldDataCompare(OperationContext& ctx, Step step, const HeldCompareTexts& texts);
-bool ConfirmSecondArea(OperationContext& ctx);
+// included, is the step's, with the fail sound before its text.
+StepOutcome HeldDataCompare(OperationContext& ctx, Step step, const HeldCompareTexts& texts);
 
 }  // namespace quenlet

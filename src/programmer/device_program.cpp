@@ -1,8 +1,9 @@
 #include "programmer/device_program.h"
 
+#include <optional>
+
 #include "programmer/block_engine.h"
 #include "programmer/operation_frame.h"
-#include "programmer/step_fail.h"
 #include "state/operation_messages.h"
 
 namespace quenlet {
@@ -24,59 +25,50 @@ void PutProgramVoltages(OperationContext& ctx) {
   PutVoltages(ctx, vcc, vpp, DeviceVoltage(ctx, kProgramVhh));
 }
 
-// Message, failure pictures, StepFail.
-bool Fail(OperationContext& ctx, const char* text) {
-  ShowBlockFailure(ctx, kStep, {text}, false, false);
-  return false;
-}
-
-bool ShowRunFailure(OperationContext& ctx, const BlockRunResult& result, bool name_halves) {
+StepOutcome RunFailure(OperationContext& ctx, const BlockRunResult& result, bool name_halves) {
   switch (result.failure) {
-    case BlockFailure::Params:  // the upload has run StepFail already
-      FailurePictures(ctx.view, kStep);
-      return false;
+    case BlockFailure::Params:  // the link has told it
+      return StepOutcome::Told(kStep, FailedAt::Params);
     case BlockFailure::NoSource:
-      return Fail(ctx, op_text::kNoMemory);
+      return StepOutcome::Fail(kStep, FailedAt::Memory, {op_text::kNoMemory});
     case BlockFailure::NoStaging:
       ctx.record.ReadDataValid = 0;
-      return Fail(ctx, op_text::kNoStaging64K);
+      return StepOutcome::Fail(kStep, FailedAt::Memory, {op_text::kNoStaging64K});
     case BlockFailure::Announce:
-      return Fail(ctx, op_text::kAnnounceFail);
+      return StepOutcome::Fail(kStep, FailedAt::Announce, {op_text::kAnnounceFail});
     case BlockFailure::WriteRequest:
-      return Fail(ctx, op_text::kPageWriteRequestFail);
+      return StepOutcome::Fail(kStep, FailedAt::WriteRequest, {op_text::kPageWriteRequestFail});
     case BlockFailure::WriteBulk:
-      return Fail(ctx, name_halves && result.half == 1 ? op_text::kSecondHalfWriteFail
-                                                       : op_text::kFirstHalfWriteFail);
+      return StepOutcome::Fail(kStep, FailedAt::WriteBulk,
+                               {name_halves && result.half == 1 ? op_text::kSecondHalfWriteFail
+                                                                : op_text::kFirstHalfWriteFail});
     case BlockFailure::Run:
-      return Fail(ctx, op_text::kProgramRunFail);
-    default:  // the status could not be read or reports an error
-      return Fail(ctx, nullptr);
+      return StepOutcome::Fail(kStep, FailedAt::Run, {op_text::kProgramRunFail});
+    case BlockFailure::StatusUnread:
+      return StepOutcome::Fail(kStep, FailedAt::StatusUnread);
+    default:  // the status reports an error
+      return StepOutcome::Fail(kStep, FailedAt::StatusError);
   }
 }
 
-// The pictures of a page that went through.
-void PagePassed(OperationContext& ctx) {
-  PassPictures(ctx.view, kStep);
-  ShowPassUnlessDeferred(ctx);
-}
-
-// Plans and readies the data; false after the failure was shown.
-std::optional<BlockPlan> Prepare(OperationContext& ctx, BlockOperation operation) {
+// Plans and readies the data; the failure when that cannot be done.
+std::optional<StepOutcome> Prepare(OperationContext& ctx, BlockOperation operation,
+                                   std::optional<BlockPlan>& plan) {
   PlanOutcome outcome = PlanBlocks(DeviceGeometry::Of(ctx.device, ctx.state), operation);
-  if (!outcome.plan) {
-    Fail(ctx, outcome.error.c_str());
-    return std::nullopt;
-  }
+  if (!outcome.plan) return StepOutcome::Fail(kStep, FailedAt::Geometry, {outcome.error});
   const BlockFailure ready = PrepareSource(ctx, *outcome.plan);
-  if (ready != BlockFailure::None) {
+  if (ready == BlockFailure::SourceTooSmall) {
     // A buffer that could not grow has shown its own message.
-    Fail(ctx, ready == BlockFailure::SourceTooSmall ? nullptr : op_text::kNoMemory);
-    return std::nullopt;
+    return StepOutcome::Fail(kStep, FailedAt::Memory);
   }
-  return std::move(outcome.plan);
+  if (ready != BlockFailure::None) {
+    return StepOutcome::Fail(kStep, FailedAt::Memory, {op_text::kNoMemory});
+  }
+  plan = std::move(outcome.plan);
+  return std::nullopt;
 }
 
-// The word-wide page pictures: the whole block moves under one Wait.
+// The progress of a word-wide device: the whole block moves under one Wait.
 void WordStart(OperationContext& ctx) {
   ctx.view.Hide(Indicator::Pass);
   ctx.view.Show(Indicator::Wait);
@@ -85,6 +77,8 @@ void WordStart(OperationContext& ctx) {
   ctx.view.Hide(kStep, Layer::f);
 }
 
+// The progress of a byte-wide device's pages: Wait while they move, the
+// step at work while the unit programs each.
 BlockHooks BytePageHooks(OperationContext& ctx, bool move_progress) {
   BlockHooks hooks;
   if (move_progress) {
@@ -97,18 +91,17 @@ BlockHooks BytePageHooks(OperationContext& ctx, bool move_progress) {
     ctx.view.Show(Indicator::Wait);
   };
   hooks.before_run = [&ctx](const PageTransfer&) { ctx.view.Show(kStep, Layer::w); };
-  hooks.page_done = [&ctx](const PageTransfer&) { PagePassed(ctx); };
   return hooks;
 }
 
 }  // namespace
 
-bool program_1Click(OperationContext& ctx, int mode) {
+StepOutcome program_1Click(OperationContext& ctx, int mode) {
   OperationGuard guard(ctx.lock);
-  if (StartRefused(ctx, guard, BusyStep::Program)) return false;
-  if (!ReloadDevice(ctx, kStep)) return false;
-  const std::optional<BlockPlan> plan = Prepare(ctx, BlockOperation::Program);
-  if (!plan) return false;
+  if (!guard.Acquired()) return StepOutcome::Refuse(kStep, Refusal::Busy);
+  if (auto refused = ReloadRefusal(ctx, kStep)) return *refused;
+  std::optional<BlockPlan> plan;
+  if (auto failed = Prepare(ctx, BlockOperation::Program, plan)) return *failed;
   ctx.view.Hide(Indicator::Pass);
   ctx.view.Hide(kStep, Layer::n);
   ctx.view.Hide(kStep, Layer::h);
@@ -123,51 +116,43 @@ bool program_1Click(OperationContext& ctx, int mode) {
     ctx.view.Hide(kStep, Layer::p);
     ctx.view.Show(kStep, Layer::w);
   }
-  ctx.pump.PumpOnce();
+  const bool stopped = PumpSawStop(ctx);
   ctx.view.Hide(kStep, Layer::w);
+  if (stopped) return StepOutcome::Stop(kStep);
 
   const bool byte_wide = ctx.device.Width() == DataWidth::Byte;
-  BlockHooks hooks;
   if (byte_wide) {
     ctx.view.SetProgressMax(static_cast<int32_t>(plan->block_count));
     ctx.view.SetProgressPosition(0);
-    hooks = BytePageHooks(ctx, true);
   } else {
     WordStart(ctx);
-    hooks.page_done = [&ctx](const PageTransfer&) { PagePassed(ctx); };
   }
-  const BlockRunResult result = RunBlockPlan(ctx, *plan, hooks);
-  if (!result.ok()) return ShowRunFailure(ctx, result, false);
-
-  PlayPassSoundIfDue(ctx);
+  const BlockRunResult result =
+      RunBlockPlan(ctx, *plan, byte_wide ? BytePageHooks(ctx, true) : BlockHooks{});
+  if (!result.ok()) return RunFailure(ctx, result, false);
   ctx.view.SetProgressPosition(static_cast<int32_t>(plan->block_count));
-  ctx.view.Show(Indicator::Pass);
-  return true;
+  return StepOutcome::Pass(kStep);
 }
 
-bool ProgramSecondArea(OperationContext& ctx) {
+StepOutcome ProgramSecondArea(OperationContext& ctx) {
   OperationGuard guard(ctx.lock);
-  if (StartRefused(ctx, guard, BusyStep::Program)) return false;
-  if (!ReloadDevice(ctx, kStep)) return false;
-  const std::optional<BlockPlan> plan = Prepare(ctx, BlockOperation::ProgramSecond);
-  if (!plan) return false;
+  if (!guard.Acquired()) return StepOutcome::Refuse(kStep, Refusal::Busy);
+  if (auto refused = NoDeviceRefusal(ctx, kStep)) return *refused;
+  std::optional<BlockPlan> plan;
+  if (auto failed = Prepare(ctx, BlockOperation::ProgramSecond, plan)) return *failed;
   PutProgramVoltages(ctx);
   ctx.view.Hide(kStep, Layer::n);
   ctx.view.Hide(kStep, Layer::h);
-  const bool goes_on = PumpBeforeFollowUp(ctx);
+  const bool stopped = PumpSawStop(ctx);
   ctx.view.Hide(kStep, Layer::w);
-  if (!goes_on) return true;
+  if (stopped) return StepOutcome::Stop(kStep);
 
-  BlockHooks hooks;
-  if (ctx.device.Width() == DataWidth::Byte) {
-    hooks = BytePageHooks(ctx, false);
-  } else {
-    WordStart(ctx);
-    hooks.page_done = [&ctx](const PageTransfer&) { PagePassed(ctx); };
-  }
-  const BlockRunResult result = RunBlockPlan(ctx, *plan, hooks);
-  if (!result.ok()) return ShowRunFailure(ctx, result, true);
-  return true;
+  const bool byte_wide = ctx.device.Width() == DataWidth::Byte;
+  if (!byte_wide) WordStart(ctx);
+  const BlockRunResult result =
+      RunBlockPlan(ctx, *plan, byte_wide ? BytePageHooks(ctx, false) : BlockHooks{});
+  if (!result.ok()) return RunFailure(ctx, result, true);
+  return StepOutcome::Pass(kStep);
 }
 
 }  // namespace quenlet

@@ -1,6 +1,5 @@
 #include "programmer/device_read.h"
 
-#include <array>
 #include <optional>
 
 #include "platform/strprintf.h"
@@ -8,7 +7,6 @@
 #include "programmer/held_data_sum.h"
 #include "programmer/operation_frame.h"
 #include "programmer/run_controls.h"
-#include "programmer/step_fail.h"
 #include "programmer/transport.h"
 #include "state/operation_messages.h"
 
@@ -37,13 +35,16 @@ BlockOperation OperationOf(Routine r) {
   }
 }
 
-// The reads run StepFail before their message; every failure of a read
-// leaves the buffer's contents unconfirmed.
-bool Fail(OperationContext& ctx, std::initializer_list<const char*> texts,
-          bool run_failed = false) {
-  ShowBlockFailure(ctx, kStep, texts, true, run_failed);
+// The reads sound their failure before the message, and after it again
+// only when request 0x49 failed; every failure of a read leaves the
+// buffer's contents unconfirmed.
+StepOutcome Failed(OperationContext& ctx, FailedAt at, const char* text) {
   ctx.record.ReadDataValid = 0;
-  return false;
+  StepOutcome o = StepOutcome::Fail(kStep, at);
+  if (text != nullptr) o.messages = {text};
+  o.sound_first = true;
+  o.sound_after = at == FailedAt::Run;
+  return o;
 }
 
 const char* StatusText(Routine r, const ProgrammerStatus& status, bool second_half) {
@@ -52,52 +53,52 @@ const char* StatusText(Routine r, const ProgrammerStatus& status, bool second_ha
   return Words(r) && second_half ? op_text::kIcErrorComma : op_text::kIcErrorTwoSpaces;
 }
 
-bool ShowReadFailure(OperationContext& ctx, Routine r, const BlockPlan& plan,
-                     const BlockRunResult& result) {
+StepOutcome ReadFailure(OperationContext& ctx, Routine r, const BlockPlan& plan,
+                        const BlockRunResult& result) {
   const bool words = Words(r);
   switch (result.failure) {
-    case BlockFailure::Params:  // the upload has run StepFail already
-      FailurePictures(ctx.view, kStep);
+    case BlockFailure::Params:  // the link has told it
       ctx.record.ReadDataValid = 0;
-      return false;
+      return StepOutcome::Told(kStep, FailedAt::Params);
     case BlockFailure::NoSource:
-      return Fail(ctx, {r == Routine::SecondBytes ? nullptr : op_text::kNoMemory});
+      return Failed(ctx, FailedAt::Memory,
+                    r == Routine::SecondBytes ? nullptr : op_text::kNoMemory);
     case BlockFailure::SourceTooSmall:
-      return Fail(ctx, {});
+      return Failed(ctx, FailedAt::Memory, nullptr);
     case BlockFailure::NoStaging:
-      return Fail(ctx, {words ? op_text::kNoStaging128K : op_text::kNoStaging64K});
+      return Failed(ctx, FailedAt::Memory,
+                    words ? op_text::kNoStaging128K : op_text::kNoStaging64K);
     case BlockFailure::Run:
-      return Fail(ctx, {r == Routine::MainBytes ? op_text::kReadRunFail : op_text::kCommand49Fail},
-                  true);
+      return Failed(ctx, FailedAt::Run,
+                    r == Routine::MainBytes ? op_text::kReadRunFail : op_text::kCommand49Fail);
     case BlockFailure::StatusError: {
       const bool second_half = plan.pages[result.page].block_address != 0;
-      Fail(ctx, {StatusText(r, result.status, second_half)});
-      RestoreCopyPage(ctx, kStep, true);
-      return false;
+      StepOutcome o = Failed(ctx, FailedAt::StatusError, StatusText(r, result.status, second_half));
+      // The Copy page is ready for a new start.
+      ctx.state.RunReady = 1;
+      o.restore = RestorePage::StepEraseAndBlank;
+      return o;
     }
     case BlockFailure::ReadRequest:
-      return Fail(ctx, {words ? op_text::kPageReadRequestFail : nullptr});
+      return Failed(ctx, FailedAt::ReadRequest, words ? op_text::kPageReadRequestFail : nullptr);
     case BlockFailure::ReadBulk:
-      return Fail(ctx, {words ? op_text::kPageReadDataFail : nullptr});
+      return Failed(ctx, FailedAt::ReadBulk, words ? op_text::kPageReadDataFail : nullptr);
     default:  // the status could not be read
-      return Fail(ctx, {});
+      return Failed(ctx, FailedAt::StatusUnread, nullptr);
   }
 }
 
-// Runs one routine's plan; false after its failure was shown.
-std::optional<BlockRunResult> RunRead(OperationContext& ctx, Routine r, BlockPlan& plan_out) {
+// Runs one routine's plan into `plan_out` and `result`; the failure when it failed.
+std::optional<StepOutcome> RunRead(OperationContext& ctx, Routine r, BlockPlan& plan_out,
+                                   BlockRunResult& result) {
   PlanOutcome outcome = PlanBlocks(DeviceGeometry::Of(ctx.device, ctx.state), OperationOf(r));
-  if (!outcome.plan) {
-    Fail(ctx, {outcome.error.c_str()});
-    return std::nullopt;
-  }
+  if (!outcome.plan) return Failed(ctx, FailedAt::Geometry, outcome.error.c_str());
   plan_out = std::move(*outcome.plan);
   const BlockFailure ready = PrepareSource(ctx, plan_out);
   if (ready != BlockFailure::None) {
     BlockRunResult failed;
     failed.failure = ready;
-    ShowReadFailure(ctx, r, plan_out, failed);
-    return std::nullopt;
+    return ReadFailure(ctx, r, plan_out, failed);
   }
 
   // Read voltages; the user VCC replaces the device's in all but the main
@@ -122,20 +123,11 @@ std::optional<BlockRunResult> RunRead(OperationContext& ctx, Routine r, BlockPla
         &page == &plan.pages.back() || (&page + 1)->block_number != page.block_number;
     if (last_of_block) ctx.refresh_editor();
   };
-  BlockRunResult result = RunBlockPlan(ctx, plan_out, hooks);
-  if (!result.ok()) {
-    ShowReadFailure(ctx, r, plan_out, result);
-    return std::nullopt;
-  }
+  result = RunBlockPlan(ctx, plan_out, hooks);
+  if (!result.ok()) return ReadFailure(ctx, r, plan_out, result);
   ctx.state.LaneReadSum += result.lane_sum;
   ctx.record.ReadSum += result.placed_sum;
-  return result;
-}
-
-void ShowReadPictures(OperationContext& ctx) {
-  for (Layer layer : {Layer::n, Layer::h, Layer::w}) ctx.view.Hide(kStep, layer);
-  ctx.view.Show(kStep, Layer::p);
-  ctx.view.Show(kStep, Layer::f);
+  return std::nullopt;
 }
 
 // The checksum of the buffer range the editor shows after a read.
@@ -143,23 +135,18 @@ uint32_t BufferSum(OperationContext& ctx, int64_t start, int64_t end) {
   return ctx.buffer.GetCheckSum(start, end, 0, ctx.messages, ctx.progress);
 }
 
-// Devices whose programmer keeps the data: the option block read back into
-// InfoBlock and the programmer's own sum shown.
-bool FinishHeldDataRead(OperationContext& ctx, const ProgrammerStatus& status) {
-  if (const char* failure = ReadInfoBlock(ctx)) return Fail(ctx, {failure});
-  if (ctx.option_pages != nullptr) ctx.option_pages->StoreUserPageValues();
-  ShowSumAgainstLast(ctx, status.Checksum());
-  return true;
+void ShowMultiButtons(OperationContext& ctx) {
+  ctx.view.Show(Indicator::Multi);
+  ctx.view.Show(Indicator::Multi_Hint);
 }
 
 }  // namespace
 
-bool ReadDeviceBytes(OperationContext& ctx) {
+StepOutcome ReadDeviceBytes(OperationContext& ctx) {
   ctx.state.LaneReadSum = 0;
   BlockPlan plan;
-  if (!RunRead(ctx, Routine::MainBytes, plan)) return false;
-  ShowReadPictures(ctx);
-  ctx.view.Show(Indicator::Pass);
+  BlockRunResult result;
+  if (auto failed = RunRead(ctx, Routine::MainBytes, plan, result)) return *failed;
   ctx.record.ReadDataValid = 1;
 
   if (plan.source == DataSource::FuseMap) {
@@ -175,58 +162,62 @@ bool ReadDeviceBytes(OperationContext& ctx) {
     ShowSum(ctx, ctx.state.Lane.code() != 0 ? ctx.state.LaneReadSum : sum);
   }
   ctx.view.SetProgressPosition(static_cast<int32_t>(plan.block_count));
-  ctx.view.Show(Indicator::Multi);
-  ctx.view.Show(Indicator::Multi_Hint);
-  return true;
+  ShowMultiButtons(ctx);
+  return StepOutcome::Pass(kStep);
 }
 
-bool ReadDeviceWords(OperationContext& ctx) {
+StepOutcome ReadDeviceWords(OperationContext& ctx) {
   BlockPlan plan;
-  const std::optional<BlockRunResult> result = RunRead(ctx, Routine::MainWords, plan);
-  if (!result) return false;
-  ShowReadPictures(ctx);
+  BlockRunResult result;
+  if (auto failed = RunRead(ctx, Routine::MainWords, plan, result)) return *failed;
   ctx.record.ReadDataValid = 1;
   if (ctx.device.Option_Fuse_Type == 1) {
-    if (!FinishHeldDataRead(ctx, result->status)) return false;
+    // Devices whose programmer keeps the data: the option block read back
+    // into InfoBlock and the programmer's own sum shown.
+    if (const char* failure = ReadInfoBlock(ctx)) {
+      ctx.record.ReadDataValid = 0;
+      return InfoBlockFailed(kStep, failure);
+    }
+    if (ctx.option_pages != nullptr) ctx.option_pages->StoreUserPageValues();
+    ShowSumAgainstLast(ctx, result.status.Checksum());
   } else {
     ShowSum(ctx, BufferSum(ctx, ctx.device.StartAddress, static_cast<int64_t>(plan.extent) - 1));
   }
-  ctx.view.Show(Indicator::Multi);
-  ctx.view.Show(Indicator::Multi_Hint);
-  return true;
+  ShowMultiButtons(ctx);
+  return StepOutcome::Pass(kStep);
 }
 
-bool ReadSecondAreaBytes(OperationContext& ctx) {
+StepOutcome ReadSecondAreaBytes(OperationContext& ctx) {
   BlockPlan plan;
-  if (!RunRead(ctx, Routine::SecondBytes, plan)) return false;
+  BlockRunResult result;
+  if (auto failed = RunRead(ctx, Routine::SecondBytes, plan, result)) return *failed;
   ctx.record.ReadDataValid = 1;
   const DeviceParameterBlock& block = ctx.device.Block;
   // The editor's sum range covers both areas.
   BufferSum(ctx, 0, int64_t{block.MaxAddress()} + block.ExtAddress() + 1);
   ShowSum(ctx, ctx.record.ReadSum);
-  return true;
+  return StepOutcome::Pass(kStep);
 }
 
-bool ReadSecondAreaWords(OperationContext& ctx) {
+StepOutcome ReadSecondAreaWords(OperationContext& ctx) {
   BlockPlan plan;
-  if (!RunRead(ctx, Routine::SecondWords, plan)) return false;
-  ShowReadPictures(ctx);
+  BlockRunResult result;
+  if (auto failed = RunRead(ctx, Routine::SecondWords, plan, result)) return *failed;
   ctx.record.ReadDataValid = 1;
   const DeviceParameterBlock& block = ctx.device.Block;
   BufferSum(ctx, 0, 2 * (int64_t{block.MaxAddress()} + 1) + static_cast<int64_t>(plan.extent) - 1);
   ShowSum(ctx, ctx.record.ReadSum);
-  ctx.view.Show(Indicator::Multi);
-  ctx.view.Show(Indicator::Multi_Hint);
-  return true;
+  ShowMultiButtons(ctx);
+  return StepOutcome::Pass(kStep);
 }
 
-bool readClick(OperationContext& ctx) {
+StepOutcome readClick(OperationContext& ctx) {
   OperationGuard guard(ctx.lock);
-  if (StartRefused(ctx, guard, BusyStep::Read)) return false;
+  if (!guard.Acquired()) return StepOutcome::Refuse(kStep, Refusal::Busy);
   ctx.state.ChecksumDeviceRange = 0;
-  if (!ReloadDevice(ctx, kStep)) {
+  if (auto refused = ReloadRefusal(ctx, kStep)) {
     ctx.record.ReadDataValid = 0;
-    return false;
+    return *refused;
   }
   ctx.record.StepCode = 1;
   ctx.view.Hide(kStep, Layer::w);
@@ -235,31 +226,38 @@ bool readClick(OperationContext& ctx) {
   const uint16_t read_mode = ctx.device.Block.Word(DeviceParameterBlock::kReadMode);
   const int routine = read_mode >> 8;
   const bool second = ctx.device.SecondAreaFollows();
-  bool ok = false;
+  StepOutcome o;
   if (routine == 0 || routine == 1) {
-    ok = ReadDeviceBytes(ctx) && (!second || ReadSecondAreaBytes(ctx));
+    o = ReadDeviceBytes(ctx);
+    if (o.passed() && second) o = ReadSecondAreaBytes(ctx);
   } else if (routine == 4) {
-    ok = ReadDeviceWords(ctx) && (!second || ReadSecondAreaWords(ctx));
+    o = ReadDeviceWords(ctx);
+    if (o.passed() && second) o = ReadSecondAreaWords(ctx);
   } else {
     const std::string text = strprintf(op_text::kUnknownReadRoutineFormat, read_mode);
-    Fail(ctx, {text.c_str()});
+    o = Failed(ctx, FailedAt::Geometry, text.c_str());
   }
 
   EnableRunControls(ctx);
   ctx.view.EnableBox(RunBox::check_confirm, true);
 
   const uint16_t kind = ctx.device.Option_Fuse_Type;
-  if (ok && (kind == 2 || kind == 3)) {
+  if (o.passed() && (kind == 2 || kind == 3)) {
     // The programmer prepares the device's option page; no status follows.
+    // A page that could not be prepared or read fails the read: its values
+    // would not be the chip's.
     if (!RunOp(ctx, operation::kChecksumHeld)) {
-      StepFail(ctx);
-      ShowMessage(ctx, op_text::kError49CommandFail);
-      return false;
+      ctx.record.ReadDataValid = 0;
+      return StepOutcome::SoundedFirst(kStep, FailedAt::Run, {op_text::kError49CommandFail});
     }
-    // A user page that could not be read fails the read.
-    if (ctx.option_pages != nullptr && !ctx.option_pages->ReadUserPageFromDevice()) return false;
+    if (ctx.option_pages != nullptr) {
+      if (const char* failure = ctx.option_pages->ReadUserPageFromDevice()) {
+        ctx.record.ReadDataValid = 0;
+        return InfoBlockFailed(kStep, failure);
+      }
+    }
   }
-  return ok;
+  return o;
 }
 
 }  // namespace quenlet

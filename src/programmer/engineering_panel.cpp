@@ -12,10 +12,11 @@
 #include "programmer/device_program.h"
 #include "programmer/held_data_sum.h"
 #include "programmer/operation_context.h"
+#include "programmer/operation_frame.h"
 #include "programmer/protocol.h"
 #include "programmer/reply_text.h"
 #include "programmer/single_shot_ops.h"
-#include "programmer/step_fail.h"
+#include "programmer/uploads.h"
 
 namespace quenlet {
 namespace {
@@ -73,7 +74,7 @@ void EngineeringPanel::RefreshEditor() {
 }
 
 void EngineeringPanel::Button6Click() {
-  ReconnectProgrammer(ctx_, true);
+  if (!ReconnectUnit(ctx_.link)) ctx_.outcomes.Present(NoUnitOutcome(ctx_, Step::Count));
 }
 
 std::array<uint8_t, kSramBlockSize> EngineeringPanel::BufferStart() const {
@@ -260,27 +261,27 @@ void EngineeringPanel::Button2Click() {
 }
 
 void EngineeringPanel::EraseClick() {
-  erase_1Click(ctx_, 0);
+  ctx_.outcomes.Present(erase_1Click(ctx_, 0));
 }
 
 void EngineeringPanel::checkClick() {
-  check_1Click(ctx_, 0);
+  ctx_.outcomes.Present(check_1Click(ctx_, 0));
 }
 
 void EngineeringPanel::programClick() {
-  program_1Click(ctx_, 0);
+  ctx_.outcomes.Present(program_1Click(ctx_, 0));
 }
 
 void EngineeringPanel::verifyClick() {
-  verify_1Click(ctx_, 0);
+  ctx_.outcomes.Present(verify_1Click(ctx_, 0));
 }
 
 void EngineeringPanel::ProtClick() {
-  protect_1Click(ctx_, 0);
+  ctx_.outcomes.Present(protect_1Click(ctx_, 0));
 }
 
 void EngineeringPanel::progClick() {
-  quenlet::progClick(ctx_);
+  ctx_.outcomes.Present(quenlet::progClick(ctx_));
 }
 
 }  // namespace quenlet

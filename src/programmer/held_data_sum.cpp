@@ -4,31 +4,24 @@
 
 #include "programmer/buffer_upload.h"
 #include "programmer/operation_frame.h"
-#include "programmer/step_fail.h"
 #include "programmer/transport.h"
 #include "programmer/uploads.h"
 #include "state/operation_messages.h"
 
 namespace quenlet {
 
-HeldSumResult RunProgrammerSum(OperationContext& ctx, uint8_t operation, ProgrammerStatus& status) {
-  if (!RunBufferUpload(ctx)) return HeldSumResult::UploadFailed;
+StepOutcome RunProgrammerSum(OperationContext& ctx, uint8_t operation, ProgrammerStatus& status) {
+  const Step none = Step::Count;
+  StepOutcome upload = RunBufferUpload(ctx);
+  if (!upload.passed()) return upload;
   if (!RunOp(ctx, operation)) {
-    StepFail(ctx);
-    ShowMessage(ctx, op_text::kError49CommandFail);
-    return HeldSumResult::RunFailed;
+    return StepOutcome::SoundedFirst(none, FailedAt::Run, {op_text::kError49CommandFail});
   }
   // A status that cannot be read is no sum: showing one would pass off the
   // previous device's value as this one's.
-  if (!ReadStatus(ctx, status)) {
-    StepFail(ctx);
-    return HeldSumResult::StatusUnreadable;
-  }
-  if (!status.Clean()) {
-    StepFail(ctx);
-    return HeldSumResult::StatusNotClean;
-  }
-  return HeldSumResult::Done;
+  if (!ReadStatus(ctx, status)) return StepOutcome::Fail(none, FailedAt::StatusUnread);
+  if (!status.Clean()) return StepOutcome::Fail(none, FailedAt::StatusError);
+  return StepOutcome::Pass(none);
 }
 
 const char* ReadInfoBlock(OperationContext& ctx) {
@@ -41,6 +34,12 @@ const char* ReadInfoBlock(OperationContext& ctx) {
   return nullptr;
 }
 
+StepOutcome InfoBlockFailed(Step step, const char* text) {
+  const FailedAt at =
+      text == op_text::kInfoReadRequestFail ? FailedAt::InfoRequest : FailedAt::InfoRead;
+  return StepOutcome::SoundedFirst(step, at, {text});
+}
+
 void ShowSumAgainstLast(OperationContext& ctx, uint32_t sum) {
   ShowSum(ctx, sum);
   const int32_t value = static_cast<int32_t>(sum);
@@ -49,31 +48,23 @@ void ShowSumAgainstLast(OperationContext& ctx, uint32_t sum) {
   if (!same) ctx.state.LastChecksum = value;
 }
 
-bool ReconnectProgrammer(OperationContext& ctx, bool step_fail_when_absent) {
-  if (ReconnectUnit(ctx.link)) return true;
-  if (step_fail_when_absent) StepFail(ctx);
-  ctx.messages.Show(ctx.state.NotConnectedText);
-  return false;
+StepOutcome NoUnitOutcome(const OperationContext& ctx, Step step) {
+  return StepOutcome::SoundedFirst(step, FailedAt::Unit, {ctx.state.NotConnectedText});
 }
 
-HeldSumResult RunHeldDataSum(OperationContext& ctx, bool read_info_block) {
+StepOutcome RunHeldDataSum(OperationContext& ctx, bool read_info_block, bool* uploaded) {
+  const Step none = Step::Count;
+  if (uploaded != nullptr) *uploaded = false;
   OperationGuard guard(ctx.lock);
-  if (StartRefused(ctx, guard, std::nullopt)) return HeldSumResult::Refused;
+  if (!guard.Acquired()) return StepOutcome::Refuse(none, Refusal::Busy);
   ProgrammerStatus status;
-  const HeldSumResult result = RunProgrammerSum(ctx, operation::kChecksumHeld, status);
-  if (result != HeldSumResult::Done) return result;
+  StepOutcome sum = RunProgrammerSum(ctx, operation::kChecksumHeld, status);
+  if (uploaded != nullptr) *uploaded = sum.passed() || sum.at != FailedAt::Upload;
+  if (!sum.passed()) return sum;
   ShowSumAgainstLast(ctx, status.Checksum());
-  if (!read_info_block) return HeldSumResult::Done;
-  const char* failure = ReadInfoBlock(ctx);
-  if (failure == nullptr) return HeldSumResult::Done;
-  StepFail(ctx);
-  ShowMessage(ctx, failure);
-  return failure == op_text::kInfoReadRequestFail ? HeldSumResult::InfoRequestFailed
-                                                  : HeldSumResult::InfoReadFailed;
-}
-
-bool HeldDataSum(OperationContext& ctx, bool read_info_block) {
-  return RunHeldDataSum(ctx, read_info_block) == HeldSumResult::Done;
+  if (!read_info_block) return sum;
+  if (const char* failure = ReadInfoBlock(ctx)) return InfoBlockFailed(none, failure);
+  return sum;
 }
 
 }  // namespace quenlet

@@ -11,6 +11,7 @@
 #include "platform/user_interfaces.h"
 #include "programmer/operation_guard.h"
 #include "programmer/programmer_link.h"
+#include "programmer/step_outcome.h"
 #include "programmer/step_pictures.h"
 #include "state/main_form_state.h"
 
@@ -48,9 +49,10 @@ class OptionPageHooks {
   virtual ~OptionPageHooks() = default;
   // Takes the option values from InfoBlock.
   virtual void StoreUserPageValues() = 0;
-  // Reads the user page from the device after a read of an option device;
-  // false after its failure was shown.
-  virtual bool ReadUserPageFromDevice() = 0;
+  // Reads the user page from the device after a read of an option device.
+  // Null when it was read; else the text of the transfer that failed
+  // (nothing is shown here, and the values stay as they were).
+  virtual const char* ReadUserPageFromDevice() = 0;
 };
 
 // Results the operations leave for the step handlers and run sequences.
@@ -62,9 +64,6 @@ struct OperationRecord {
   // caller kind; kept for the window, nothing reads them back.
   int32_t StepCode = 0;
   int32_t StepCaller = 0;
-  // Set while a sequence holds back the Pass picture; cleared by a core that
-  // passed under DeferPassImage.
-  int32_t DeferPassPending = 0;
   // Sum of the bytes the current device read has brought into the buffer
   // (main and second area); the checksum field shows it after a read.
   uint32_t ReadSum = 0;
@@ -79,12 +78,14 @@ struct OperationContext {
   DataBuffer& buffer;
   FuseMap& fuse_map;
   ProgrammerLink& link;
+  // The progress the operations draw (working pictures, Wait, the bar) and
+  // the checksum field; their results go to `outcomes`.
   StepPictures& view;
+  OutcomeView& outcomes;
   Messages& messages;
   Sound& sound;
   EventPump& pump;
   Progress& progress;
-  StepBusyFlags& busy;
   OperationLock& lock;
   OperationRecord& record;
   OptionPageHooks* option_pages = nullptr;

@@ -5,7 +5,6 @@
 #include "device/ic_ini_loader.h"
 #include "platform/program_paths.h"
 #include "platform/strprintf.h"
-#include "programmer/step_fail.h"
 #include "programmer/transport.h"
 #include "programmer/uploads.h"
 #include "state/operation_messages.h"
@@ -18,19 +17,14 @@ bool IcIniReload::Reload() {
   return outcome.driver_sent && (outcome.loaded() || outcome.status == IcLoadStatus::NoDeviceFile);
 }
 
-bool StartRefused(const OperationContext& ctx, const OperationGuard& guard,
-                  std::optional<BusyStep> step) {
-  if (!guard.Acquired()) return true;
-  return step.has_value() && ctx.busy.IsSet(*step);
+std::optional<StepOutcome> ReloadRefusal(OperationContext& ctx, Step step) {
+  if (!ctx.reload.Reload()) return StepOutcome::Refuse(step, Refusal::Reload);
+  return NoDeviceRefusal(ctx, step);
 }
 
-bool ReloadDevice(OperationContext& ctx, Step step) {
-  if (!ctx.reload.Reload()) {
-    FailurePictures(ctx.view, step);
-    StepFail(ctx);
-    return false;
-  }
-  return !RefusedWithoutDevice(ctx, step);
+std::optional<StepOutcome> NoDeviceRefusal(const OperationContext& ctx, Step step) {
+  if (!ctx.device.HoldsNoDevice) return std::nullopt;
+  return StepOutcome::Refuse(step, Refusal::NoDevice, {NoDeviceFileText(ctx)});
 }
 
 std::string NoDeviceFileText(const OperationContext& ctx) {
@@ -43,12 +37,12 @@ std::string NoDeviceFileText(const OperationContext& ctx) {
   return strprintf(op_text::kCannotOpenFileFormat, path.c_str());
 }
 
-bool RefusedWithoutDevice(OperationContext& ctx, Step step) {
-  if (!ctx.device.HoldsNoDevice) return false;
-  ShowMessage(ctx, NoDeviceFileText(ctx).c_str());
-  FailurePictures(ctx.view, step);
-  StepFail(ctx);
-  return true;
+bool PumpSawStop(OperationContext& ctx) {
+  ctx.pump.PumpOnce();
+  // Stop disarms the pass, in this pump or in an earlier one (a box the
+  // step showed before its work lets the queue run too).
+  const MainFormState& s = ctx.state;
+  return s.PassRunning == 1 && (s.RunArmed != 1 || s.StopRequest != 0);
 }
 
 uint16_t DeviceVoltage(const OperationContext& ctx, VoltageIndex index) {
@@ -65,58 +59,8 @@ void PutReadVoltages(OperationContext& ctx, int32_t vcc_override) {
   PutVoltages(ctx, vcc, DeviceVoltage(ctx, kReadVpp), DeviceVoltage(ctx, kReadVhh));
 }
 
-void FailurePictures(StepPictures& view, Step step) {
-  view.Hide(step, Layer::w);
-  view.Hide(step, Layer::p);
-  view.Show(step, Layer::f);
-}
-
-void PassPictures(StepPictures& view, Step step) {
-  view.Hide(step, Layer::w);
-  view.Show(step, Layer::p);
-}
-
-void ShowPassUnlessDeferred(OperationContext& ctx) {
-  if (ctx.state.DeferPassImage == 1) {
-    ctx.record.DeferPassPending = 0;
-  } else {
-    ctx.view.Show(Indicator::Pass);
-  }
-}
-
-void PlayPassSoundIfShown(OperationContext& ctx) {
-  if (ctx.state.SoundOn == 1 && ctx.view.Visible(Indicator::Pass)) PlayPassSound(ctx.sound);
-}
-
-void PlayPassSoundIfDue(OperationContext& ctx) {
-  if (ctx.state.RunArmed == 0) PlayPassSoundIfShown(ctx);
-}
-
-void RestoreCopyPage(OperationContext& ctx, Step step, bool with_erase_and_blank) {
-  StepPictures& view = ctx.view;
-  view.Enable(Control::Panel7, true);
-  view.Enable(Control::CopyReadBtn, true);
-  view.Show(step, Layer::n);
-  view.Show(step, Layer::w);
-  for (Layer layer : {Layer::n, Layer::h, Layer::w}) view.Show(Step::Load, layer);
-  if (with_erase_and_blank) {
-    view.Enable(Control::CopyEraseBtn, true);
-    view.Enable(Control::CopyCheckBtn, true);
-    for (Step s : {Step::Erase, Step::Blank}) {
-      for (Layer layer : {Layer::n, Layer::h, Layer::w}) view.Show(s, layer);
-    }
-  }
-  ctx.state.RunReady = 1;
-}
-
-void ShowBlockFailure(OperationContext& ctx, Step step, std::initializer_list<const char*> texts,
-                      bool step_fail_first, bool step_fail_after) {
-  if (step_fail_first) StepFail(ctx);
-  for (const char* text : texts) {
-    if (text != nullptr) ShowMessage(ctx, text);
-  }
-  FailurePictures(ctx.view, step);
-  if (!step_fail_first || step_fail_after) StepFail(ctx);
+void StepFail(OperationContext& ctx) {
+  ctx.link.step_fail.StepFail();
 }
 
 void ShowMessage(OperationContext& ctx, const char* text) {
@@ -157,12 +101,6 @@ bool ReadBulk(OperationContext& ctx, std::span<uint8_t> data) {
 
 void ShowSum(OperationContext& ctx, uint32_t sum) {
   ctx.view.SetSum(strprintf("%08lX", static_cast<unsigned long>(sum)));
-}
-
-bool PumpBeforeFollowUp(OperationContext& ctx) {
-  const bool in_pass = ctx.state.RunArmed == 1;
-  ctx.pump.PumpOnce();
-  return !in_pass || (ctx.state.RunArmed == 1 && ctx.state.StopRequest == 0);
 }
 
 }  // namespace quenlet

@@ -3,7 +3,6 @@
 #include "device/option_block.h"
 #include "device/option_page_file.h"
 #include "programmer/operation_frame.h"
-#include "programmer/step_fail.h"
 #include "state/operation_messages.h"
 
 namespace quenlet {
@@ -17,21 +16,16 @@ void OptionPageReads::StoreUserPageValues() {
   Unpack(ctx_.state.InfoBlock);
 }
 
-bool OptionPageReads::ReadUserPageFromDevice() {
-  auto fail = [this](const char* text) {
-    StepFail(ctx_);
-    ShowMessage(ctx_, text);
-    return false;
-  };
+const char* OptionPageReads::ReadUserPageFromDevice() {
   if (!SendRequest(ctx_.link.transport, request::kAreaRead, area::kOptions, area::kOptionsSize)) {
-    return fail(op_text::kInfoReadRequestFail);
+    return op_text::kInfoReadRequestFail;
   }
   OptionBlock block{};
-  if (!ReadBulk(ctx_, block)) return fail(op_text::kOptionBlockFail);
+  if (!ReadBulk(ctx_, block)) return op_text::kOptionBlockFail;
   ClearErasedOptionWords(block);
   ctx_.state.ProtectBlock = block;
   Unpack(block);
-  return true;
+  return nullptr;
 }
 
 }  // namespace quenlet

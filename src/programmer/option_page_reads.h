@@ -16,9 +16,9 @@ class OptionPageReads : public OptionPageHooks {
   void StoreUserPageValues() override;
   // Request 0x46 (0x0E00, 0x0100) and the 256-byte block into ProtectBlock,
   // erased words as 0, then into temp.ini. A failed request or a short block
-  // shows its message after StepFail and changes neither ProtectBlock nor
-  // temp.ini.
-  bool ReadUserPageFromDevice() override;
+  // changes neither ProtectBlock nor temp.ini: its text is returned, for the
+  // read that asked to tell.
+  const char* ReadUserPageFromDevice() override;
 
  private:
   void Unpack(const std::array<uint8_t, 256>& block);

@@ -8,7 +8,6 @@
 #include "programmer/held_data_sum.h"
 #include "programmer/operation_frame.h"
 #include "programmer/run_controls.h"
-#include "programmer/step_fail.h"
 #include "programmer/transport.h"
 #include "programmer/uploads.h"
 #include "state/operation_messages.h"
@@ -18,7 +17,6 @@ namespace {
 
 struct SingleShot {
   Step step;
-  BusyStep busy;
   uint8_t operation;
   VoltageIndex vcc;  // first of the voltage triple
   bool erase;        // last address counts the second area too; user erase vcc
@@ -38,38 +36,31 @@ void PutAddressWords(OperationContext& ctx, uint32_t last_address) {
 }
 
 // The end of a single-shot operation: request 0x49 with `operation` and the
-// status request. `run_fail_text` is shown when request 0x49 fails; other
-// failures show the failure pictures and StepFail only.
-bool RunAndCheck(OperationContext& ctx, Step step, uint8_t operation, const char* run_fail_text,
-                 bool step_fail_around_messages) {
-  auto fail = [&](const char* text) {
-    if (text != nullptr && step_fail_around_messages) StepFail(ctx);
-    if (text != nullptr) ShowMessage(ctx, text);
-    FailurePictures(ctx.view, step);
-    StepFail(ctx);
-    return false;
-  };
-  if (!RunOp(ctx, operation)) return fail(run_fail_text);
+// status request. `run_fail_text` is told when request 0x49 fails. Erase
+// and blank check sound the failure before their message as well
+// (`sound_first`).
+StepOutcome RunAndCheck(OperationContext& ctx, Step step, uint8_t operation,
+                        const char* run_fail_text, bool sound_first) {
+  if (!RunOp(ctx, operation)) {
+    StepOutcome o = StepOutcome::Fail(step, FailedAt::Run, {run_fail_text});
+    o.sound_first = sound_first;
+    return o;
+  }
   ProgrammerStatus status;
   if (!ReadStatus(ctx, status)) {
-    // The status could not be read: in erase and blank check StepFail comes
-    // before the pictures as well.
-    if (step_fail_around_messages) StepFail(ctx);
-    return fail(nullptr);
+    StepOutcome o = StepOutcome::Fail(step, FailedAt::StatusUnread);
+    o.sound_first = sound_first;
+    return o;
   }
-  if (!status.Clean()) return fail(nullptr);
-  PassPictures(ctx.view, step);
-  if (ctx.state.DeferPassImage != 1) ctx.view.Show(Indicator::Pass);
-  PlayPassSoundIfDue(ctx);
+  if (!status.Clean()) return StepOutcome::Fail(step, FailedAt::StatusError);
   ctx.view.SetProgressPosition(100);
-  ctx.view.Show(Indicator::Pass);
-  return true;
+  return StepOutcome::Pass(step);
 }
 
-bool RunSingleShot(OperationContext& ctx, int mode, const SingleShot& op) {
+StepOutcome RunSingleShot(OperationContext& ctx, int mode, const SingleShot& op) {
   OperationGuard guard(ctx.lock);
-  if (StartRefused(ctx, guard, op.busy)) return false;
-  if (!ReloadDevice(ctx, op.step)) return false;
+  if (!guard.Acquired()) return StepOutcome::Refuse(op.step, Refusal::Busy);
+  if (auto refused = ReloadRefusal(ctx, op.step)) return *refused;
   ctx.view.Hide(op.step, Layer::n);
   ctx.view.Hide(op.step, Layer::h);
   const DeviceParameterBlock& block = ctx.device.Block;
@@ -81,8 +72,9 @@ bool RunSingleShot(OperationContext& ctx, int mode, const SingleShot& op) {
     ctx.view.Hide(op.step, Layer::p);
     ctx.view.Show(op.step, Layer::w);
   }
-  ctx.pump.PumpOnce();
+  const bool stopped = PumpSawStop(ctx);
   ctx.view.Hide(op.step, Layer::w);
+  if (stopped) return StepOutcome::Stop(op.step);
 
   uint16_t vcc = DeviceVoltage(ctx, op.vcc);
   const int32_t user_vcc = op.erase ? ctx.state.UserVcc.erase_vcc : ctx.state.UserVcc.vcc;
@@ -90,11 +82,7 @@ bool RunSingleShot(OperationContext& ctx, int mode, const SingleShot& op) {
   PutVoltages(ctx, vcc, DeviceVoltage(ctx, static_cast<VoltageIndex>(op.vcc + 1)),
               DeviceVoltage(ctx, static_cast<VoltageIndex>(op.vcc + 2)));
 
-  if (!SendParams(ctx)) {
-    // The upload has run StepFail already.
-    FailurePictures(ctx.view, op.step);
-    return false;
-  }
+  if (!SendParams(ctx)) return StepOutcome::Told(op.step, FailedAt::Params);
   ctx.view.Hide(Indicator::Pass);
   ctx.view.Show(Indicator::Wait);
   ctx.view.SetProgressPosition(50);
@@ -103,21 +91,19 @@ bool RunSingleShot(OperationContext& ctx, int mode, const SingleShot& op) {
 
 }  // namespace
 
-bool erase_1Click(OperationContext& ctx, int mode) {
-  return RunSingleShot(ctx, mode,
-                       {Step::Erase, BusyStep::Erase, operation::kErase, kEraseVcc, true});
+StepOutcome erase_1Click(OperationContext& ctx, int mode) {
+  return RunSingleShot(ctx, mode, {Step::Erase, operation::kErase, kEraseVcc, true});
 }
 
-bool check_1Click(OperationContext& ctx, int mode) {
-  return RunSingleShot(ctx, mode,
-                       {Step::Blank, BusyStep::Blank, operation::kBlankCheck, kReadVcc, false});
+StepOutcome check_1Click(OperationContext& ctx, int mode) {
+  return RunSingleShot(ctx, mode, {Step::Blank, operation::kBlankCheck, kReadVcc, false});
 }
 
-bool protect_1Click(OperationContext& ctx, int mode) {
-  OperationGuard guard(ctx.lock);
-  if (StartRefused(ctx, guard, BusyStep::Protect)) return false;
+StepOutcome protect_1Click(OperationContext& ctx, int mode) {
   const Step step = Step::Protect;
-  if (!ReloadDevice(ctx, step)) return false;
+  OperationGuard guard(ctx.lock);
+  if (!guard.Acquired()) return StepOutcome::Refuse(step, Refusal::Busy);
+  if (auto refused = ReloadRefusal(ctx, step)) return *refused;
   PutVoltages(ctx, DeviceVoltage(ctx, kProtectVcc), DeviceVoltage(ctx, kProtectVpp),
               DeviceVoltage(ctx, kProtectVhh));
   ctx.view.SetProgressMax(100);
@@ -126,49 +112,44 @@ bool protect_1Click(OperationContext& ctx, int mode) {
   ctx.view.Hide(step, Layer::n);
   ctx.view.Hide(step, Layer::h);
   if (mode == 2) ctx.view.Hide(step, Layer::p);
-  ctx.pump.PumpOnce();
+  const bool stopped = PumpSawStop(ctx);
   ctx.view.Hide(step, Layer::w);
+  if (stopped) return StepOutcome::Stop(step);
 
-  // Every failure of protect runs StepFail once, after its message.
-  auto fail = [&](const char* text) {
-    if (text != nullptr) ShowMessage(ctx, text);
-    FailurePictures(ctx.view, step);
-    StepFail(ctx);
-    return false;
-  };
-  if (!SendParams(ctx)) {
-    FailurePictures(ctx.view, step);
-    return false;
-  }
+  if (!SendParams(ctx)) return StepOutcome::Told(step, FailedAt::Params);
   ctx.view.Hide(Indicator::Pass);
   ctx.view.Show(Indicator::Wait);
   ctx.view.SetProgressPosition(50);
-  if (!Announce(ctx)) return fail(op_text::kAnnounceFail);
+  if (!Announce(ctx)) return StepOutcome::Fail(step, FailedAt::Announce, {op_text::kAnnounceFail});
   if (!SendRequest(ctx.link.transport, request::kAreaWrite, area::kOptions, area::kOptionsSize)) {
-    return fail(nullptr);
+    return StepOutcome::Fail(step, FailedAt::AreaWrite);
   }
   if (!WriteBulk(ctx, ctx.state.ProtectBlock)) {
-    return fail(ctx.device.Option_Fuse_Type == 1 ? op_text::kOptionBlockFail : nullptr);
+    StepOutcome o = StepOutcome::Fail(step, FailedAt::AreaWrite);
+    if (ctx.device.Option_Fuse_Type == 1) o.messages = {op_text::kOptionBlockFail};
+    return o;
   }
   ctx.view.Hide(Indicator::Pass);
   ctx.view.Show(Indicator::Wait);
   return RunAndCheck(ctx, step, operation::kProtect, op_text::kProtectCommandFail, false);
 }
 
-bool v_HintClick(OperationContext& ctx) {
+StepOutcome v_HintClick(OperationContext& ctx) {
+  const Step none = Step::Count;
   OperationGuard guard(ctx.lock);
-  if (StartRefused(ctx, guard, std::nullopt)) return false;
+  if (!guard.Acquired()) return StepOutcome::Refuse(none, Refusal::Busy);
   ctx.view.ShowCopyPage();
   const std::string before = ctx.view.SumText();
 
   if (ctx.device.Option_Fuse_Type == 1) {
     PutReadVoltages(ctx);
-    if (!ReconnectProgrammer(ctx, true)) return false;
-    if (!SendDefaultDriverFile(ctx.link) || !SendParams(ctx)) return false;
+    if (!ReconnectUnit(ctx.link)) return NoUnitOutcome(ctx, none);
+    // Either failing has said so through the link.
+    if (!SendDefaultDriverFile(ctx.link)) return StepOutcome::Told(none, FailedAt::Upload);
+    if (!SendParams(ctx)) return StepOutcome::Told(none, FailedAt::Params);
     ProgrammerStatus status;
-    if (RunProgrammerSum(ctx, operation::kChecksumHeldButton, status) != HeldSumResult::Done) {
-      return false;
-    }
+    StepOutcome sum = RunProgrammerSum(ctx, operation::kChecksumHeldButton, status);
+    if (!sum.passed()) return sum;
     ShowSum(ctx, status.Checksum());
   } else {
     const DeviceParameterBlock& block = ctx.device.Block;
@@ -180,49 +161,47 @@ bool v_HintClick(OperationContext& ctx) {
   }
   ctx.view.SetSumColour(ctx.view.SumText() == before ? SumColour::WindowText : SumColour::Red);
   EnableRunControls(ctx);
-  return true;
+  return StepOutcome::Pass(none);
 }
 
-bool progClick(OperationContext& ctx) {
-  OperationGuard guard(ctx.lock);
-  if (StartRefused(ctx, guard, BusyStep::Program)) return false;
+StepOutcome progClick(OperationContext& ctx) {
   const Step step = Step::Program;
+  OperationGuard guard(ctx.lock);
+  if (!guard.Acquired()) return StepOutcome::Refuse(step, Refusal::Busy);
   // The test erases the chip with the parameters the unit holds; without a
   // device those are all zero.
-  if (RefusedWithoutDevice(ctx, step)) return false;
+  if (auto refused = NoDeviceRefusal(ctx, step)) return *refused;
   ctx.view.Hide(step, Layer::n);
   ctx.view.Hide(step, Layer::h);
-  ctx.pump.PumpOnce();
+  const bool stopped = PumpSawStop(ctx);
   ctx.view.Hide(step, Layer::w);
+  if (stopped) return StepOutcome::Stop(step);
 
-  auto fail = [&](const char* text) {
-    if (text != nullptr) ShowMessage(ctx, text);
-    FailurePictures(ctx.view, step);
-    StepFail(ctx);
-    return false;
-  };
-  if (!Announce(ctx)) return fail(op_text::kAnnounceFail);
+  if (!Announce(ctx)) return StepOutcome::Fail(step, FailedAt::Announce, {op_text::kAnnounceFail});
   if (!SendRequest(ctx.link.transport, request::kAreaWrite, area::kProgramTest,
                    area::kProgramTestSize)) {
-    return fail(op_text::kError47CommandFail);
+    return StepOutcome::Fail(step, FailedAt::AreaWrite, {op_text::kError47CommandFail});
   }
   ctx.pump.Sleep(10);
-  if (!ctx.buffer.HasBuffer()) return fail(op_text::kNoMemoryTest);
+  if (!ctx.buffer.HasBuffer()) {
+    return StepOutcome::Fail(step, FailedAt::Memory, {op_text::kNoMemoryTest});
+  }
   // The first 2048 bytes of the buffer; a smaller buffer is padded erased.
   std::array<uint8_t, area::kProgramTestSize> data;
   data.fill(0xFF);
   const auto bytes = ctx.buffer.Bytes();
   std::memcpy(data.data(), bytes.data(), std::min(bytes.size(), data.size()));
-  if (!WriteBulk(ctx, data)) return fail(op_text::kError47DataFail);
-  if (!RunOp(ctx, operation::kErase)) return fail(op_text::kProgramCommandFail);
+  if (!WriteBulk(ctx, data)) {
+    return StepOutcome::Fail(step, FailedAt::AreaWrite, {op_text::kError47DataFail});
+  }
+  if (!RunOp(ctx, operation::kErase)) {
+    return StepOutcome::Fail(step, FailedAt::Run, {op_text::kProgramCommandFail});
+  }
   ProgrammerStatus status;
-  if (!ReadStatus(ctx, status) || !status.Clean()) return fail(nullptr);
-  PassPictures(ctx.view, step);
-  if (ctx.state.DeferPassImage != 1) ctx.view.Show(Indicator::Pass);
-  PlayPassSoundIfDue(ctx);
+  if (!ReadStatus(ctx, status)) return StepOutcome::Fail(step, FailedAt::StatusUnread);
+  if (!status.Clean()) return StepOutcome::Fail(step, FailedAt::StatusError);
   ctx.view.SetProgressPosition(100);
-  ctx.view.Show(Indicator::Pass);
-  return true;
+  return StepOutcome::Pass(step);
 }
 
 }  // namespace quenlet

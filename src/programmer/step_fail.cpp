@@ -1,7 +1,6 @@
 #include "programmer/step_fail.h"
 
 #include "platform/user_interfaces.h"
-#include "programmer/operation_context.h"
 #include "programmer/step_pictures.h"
 #include "state/main_form_state.h"
 
@@ -28,14 +27,6 @@ void StepFail(StepPictures& view, const MainFormState& state, Sound& sound, Even
   view.Hide(Indicator::Pass);
   view.Hide(Indicator::Wait);
   if (state.SoundOn == 1) PlayFailSound(sound, pump, state.SoundKind);
-}
-
-void StepFail(OperationContext& ctx) {
-  StepFail(ctx.view, ctx.state, ctx.sound, ctx.pump);
-}
-
-void StepFailIndicator::StepFail() {
-  quenlet::StepFail(view_, state_, sound_, pump_);
 }
 
 }  // namespace quenlet

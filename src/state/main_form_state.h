@@ -47,7 +47,10 @@ struct MainFormState {
   uint8_t RunArmed = 0;
   uint8_t RunFailed = 0;
   uint8_t StopRequest = 0;
-  int32_t DeferPassImage = 0;
+  // A Run or AutoRun pass is under way (from its start to its end, whatever
+  // Stop does to RunArmed): the operations then treat a disarmed pass as
+  // stopped and send nothing more.
+  uint8_t PassRunning = 0;
   int32_t ProgrammerHasData = 0;
   int32_t ProjectActive = 0;
 

@@ -157,6 +157,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeldLoadTest,
                                                     true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The load's device reload could not send the driver to a unit that
+// answers: the step says so once and sends nothing more (no upload, no
+// programmer's sum shown as if it came from this data).
+TEST_F(StepsTest, HeldDataLoadStopsAfterItsReloadsDriverUploadFailed) {
+  Open("QDH-016");
+  Data("data.bin", 0x400, 5);  // less than the device: the load reloads it
+  dialogs->load_name = Path("data.bin");
+  size_t wire_when_said = 0;
+  int said = 0;
+  sim->unit().FailRequest(0x47);  // the first driver pass
+  messages.on_box = [&](const RecordedBox& box) {
+    if (box.text.find("driver") == std::string::npos) return;
+    ++said;
+    wire_when_said = Transfers().size();
+  };
+  Click(Step::Load, Layer::h);
+  EXPECT_EQ(said, 1);
+  EXPECT_EQ(Transfers().size(), wire_when_said);
+  EXPECT_THAT(Transfers().back(), ::testing::EndsWith(" fail"));
+  EXPECT_THAT(Operations(), IsEmpty());
+  EXPECT_EQ(app->state().ProgrammerHasData, 0);
+}
+
+// The checksum button's upload is no program step: it leaves the steps'
+// pictures and the result box as they were.
+TEST_F(StepsTest, ChecksumButtonOfAHeldDataDeviceLeavesTheStepsAsTheyWere) {
+  Open("QDH-016");
+  EXPECT_TRUE(app->RunCommand(app->commands().checksum));
+  EXPECT_THAT(Operations(), ElementsAre(0x0C));
+  EXPECT_NE(Top(Step::Program), Layer::w);
+  EXPECT_FALSE(app->pictures().Visible(Indicator::Wait));
+  EXPECT_EQ(PassSounds(), 0);
+}
+
 TEST_F(StepsTest, ReadConfirmsWhenAskedAndAFailedConfirmShowsNoPass) {
   Open("QD27-256");
   app->pictures().TickBox(RunBox::check_confirm, false);
@@ -240,11 +274,9 @@ TEST_F(StepsTest, ClickingAStepAgainInsideItsPumpSendsNothingMore) {
   int inner = 0;
   pump.on_pump = [&](int) {
     if (inner++ > 0) return;
-    // Through the window: the shell is busy.
+    // Through the window: the shell is busy, and that one guard holds.
     EXPECT_FALSE(app->StepClick(Step::Erase, Layer::p));
     EXPECT_FALSE(app->RunCommand(app->commands().auto_run));
-    // Straight to the handler: its own busy flag holds it back.
-    app->commands().step(Step::Erase)(Layer::p);
   };
   Click(Step::Erase, Layer::p);
   EXPECT_THAT(Operations(), ElementsAre(0x02));

@@ -61,9 +61,9 @@ class LoadSaveFixture : public TempDirTest {
 
   OpsFixture ops;
   FakeMessages messages;
-  OperationContext ctx{ops.state, ops.device, ops.reload, ops.buffer, ops.fuse_map, ops.link,
-                       ops.view,  messages,   ops.sound,  ops.pump,   ops.progress, ops.busy,
-                       ops.lock,  ops.record, nullptr,    {}};
+  OperationContext ctx{ops.state, ops.device,    ops.reload, ops.buffer, ops.fuse_map, ops.link,
+                       ops.view,  ops.presenter, messages,   ops.sound,  ops.pump,     ops.progress,
+                       ops.lock,  ops.record,    nullptr,    {}};
   FakeLoadSaveHost host{ctx};
   LoadSaveSession session;
   LoadSaveDialogEnv env{ctx, host, session};

@@ -43,7 +43,6 @@ TEST_F(PassTest, AutoRunRunsTheTickedStepsInOrderAndCountsThenSingleStepsPassAga
   EXPECT_TRUE(Shows(Indicator::Pass));
   EXPECT_FALSE(Shows(Indicator::Fail));
   EXPECT_EQ(app->state().RunReady, 1);
-  EXPECT_EQ(app->state().DeferPassImage, 0);
 
   // The pass held back the steps' own Pass pictures; a step alone has them again.
   Forget();
@@ -77,7 +76,7 @@ TEST_P(FailingStepTest, EndsThePassWithNothingMoreSentAndNoCount) {
       sim->unit().FailNextOperation(0x01, 0x00);
     }
   };
-  EXPECT_FALSE(AutoRunSequence(app->operations()));
+  EXPECT_FALSE(AutoRunSequence(*app));
   const std::vector<int> all = {0x02, 0x04, 0x05, 0x05, 0x01, 0x01};
   EXPECT_THAT(Operations(),
               ElementsAreArray(all.begin(), all.begin() + step.operations_before + 1));
@@ -86,7 +85,6 @@ TEST_P(FailingStepTest, EndsThePassWithNothingMoreSentAndNoCount) {
   EXPECT_EQ(Transfers().back(), "IN 42 0000 0000 16");
   EXPECT_EQ(app->state().PassCount, 0u);
   EXPECT_EQ(app->state().RunFailed, 1);
-  EXPECT_EQ(app->state().DeferPassImage, 0);
   // The result tells of the failure, and the step of its own.
   EXPECT_FALSE(Shows(Indicator::Pass));
   EXPECT_TRUE(Shows(Indicator::Fail));
@@ -151,19 +149,21 @@ TEST_F(PassTest, UnitPulledDuringTheSessionGivesTheDemoText) {
   EXPECT_THAT(messages.texts(), Contains(Application::kNotConnectedText));
 }
 
-TEST_F(PassTest, StopInsideTheProgramStepEndsThePassAfterIt) {
+TEST_F(PassTest, StopInTheProgramStepsPumpEndsThePassBeforeItsWork) {
   StartByteDevice("+E+C+P+V");
   app->state().SoundOn = 0;
+  size_t wire_at_stop = 0;
   pump.on_pump = [&](int) {
-    if (Operations().size() == 2) {
+    if (Operations().size() == 2 && wire_at_stop == 0) {
       EXPECT_TRUE(app->RunStop());
+      wire_at_stop = Transfers().size();
     }
   };
   AutoRun();
-  // Program ran to its end; verify was never started: program's last status
-  // was the last thing on the wire.
-  EXPECT_THAT(Operations(), ElementsAre(0x02, 0x04, 0x05, 0x05));
-  EXPECT_EQ(Transfers().back(), "IN 42 0000 0000 16");
+  // Program had not begun its device work: nothing went out after the
+  // stop, and verify never started.
+  EXPECT_THAT(Operations(), ElementsAre(0x02, 0x04));
+  EXPECT_EQ(Transfers().size(), wire_at_stop);
   EXPECT_THAT(messages.texts(), Contains(kUserStopText));
   EXPECT_TRUE(Shows(Indicator::Fail));
   EXPECT_FALSE(Shows(Indicator::Pass));
@@ -181,22 +181,25 @@ TEST_F(PassTest, StopInsideTheProgramStepEndsThePassAfterIt) {
   EXPECT_EQ(app->state().PassCount, 1u);
 }
 
-// A stop whose step then fails ends the pass as well: the pass after it runs
-// its steps rather than passing on none.
-TEST_F(PassTest, AStopFollowedByAFailingStepLeavesTheNextPassRunning) {
+// A stop pressed while a failing step says why ends the pass as failed: the
+// pass after it runs its steps rather than passing on none.
+TEST_F(PassTest, AStopDuringAFailuresMessageLeavesTheNextPassRunning) {
   StartByteDevice("+E+C+P+V");
   bool stopped = false;
-  pump.on_pump = [&](int) {
-    if (!stopped && Operations().size() == 2) {
-      stopped = true;
-      EXPECT_TRUE(app->RunStop());
-      sim->unit().FailNextOperation(0x01, 0x00);
-    }
+  messages.on_box = [&](const RecordedBox& box) {
+    if (stopped || box.text != op_text::kProgramRunFail) return;
+    stopped = true;
+    EXPECT_TRUE(app->RunStop());
   };
+  sim->unit().FailRequest(request::kRun, 3);
   AutoRun();
   EXPECT_THAT(Operations(), ElementsAre(0x02, 0x04, 0x05));
+  EXPECT_THAT(messages.texts(), Contains(kUserStopText));
   EXPECT_FALSE(Shows(Indicator::Pass));
+  EXPECT_TRUE(Shows(Indicator::Fail));
   EXPECT_EQ(app->state().PassCount, 0u);
+  sim->unit().ClearFaults();
+  messages.on_box = nullptr;
 
   pump.on_pump = nullptr;
   Forget();
@@ -249,11 +252,10 @@ TEST_F(PassTest, ClicksInsideAPassDoNothing) {
   Forget();
   {
     OperationGuard running(app->operations().lock);
-    EXPECT_FALSE(AutoRunSequence(app->operations()));
-    Run_HintClick(app->operations());
+    EXPECT_FALSE(AutoRunSequence(*app));
+    Run_HintClick(*app);
   }
   EXPECT_THAT(Transfers(), IsEmpty());
-  EXPECT_EQ(app->state().DeferPassImage, 0);
 }
 
 TEST_F(PassTest, OnlyTickedStepsTheDeviceHasRun) {
@@ -274,10 +276,10 @@ TEST_F(PassTest, OnlyTickedStepsTheDeviceHasRun) {
 
 TEST_F(PassTest, NothingTickedSendsNothingRunIsSilentAutoRunShowsPass) {
   StartByteDevice("+T");
-  Run_HintClick(app->operations());
+  Run_HintClick(*app);
   EXPECT_THAT(Transfers(), IsEmpty());
   EXPECT_THAT(sound.beeps, IsEmpty());
-  EXPECT_TRUE(AutoRunSequence(app->operations()));
+  EXPECT_TRUE(AutoRunSequence(*app));
   EXPECT_TRUE(Shows(Indicator::Pass));
   EXPECT_THAT(Transfers(), IsEmpty());
   EXPECT_THAT(sound.beeps, IsEmpty());
@@ -326,7 +328,7 @@ class SecondAreaTest : public RunTest, public ::testing::WithParamInterface<Seco
 
 TEST_P(SecondAreaTest, FollowsProgramAndVerifyOnlyWhenTheDeviceHasOne) {
   StartWith(GetParam().device, "+P+V");
-  EXPECT_TRUE(AutoRunSequence(app->operations()));
+  EXPECT_TRUE(AutoRunSequence(*app));
   EXPECT_THAT(Operations(), ElementsAreArray(GetParam().operations));
   EXPECT_EQ(app->state().PassCount, 1u);
 }
@@ -376,7 +378,7 @@ TEST_P(StopBeforeSecondAreaTest, NothingIsSentAfterTheUserStopBoxAndAStopInsideI
     wire_at_box = sim->unit().log().entries().size();
     EXPECT_FALSE(app->RunStop());
   };
-  EXPECT_TRUE(AutoRunSequence(app->operations()));
+  EXPECT_TRUE(AutoRunSequence(*app));
   ASSERT_TRUE(stopped);
   EXPECT_THAT(Operations(), ElementsAreArray(c.operations));
   const auto& wire = sim->unit().log().entries();

@@ -61,12 +61,12 @@ class FuseFlowTest : public testing::TempDirTest {
     EXPECT_TRUE(editor_->GAL_loadClick());
     loaded = Map();
     EXPECT_EQ(ops_.view.SumText(), strprintf("%08X", ops_.fuse_map.CheckSum()));
-    EXPECT_TRUE(program_1Click(ops_.ctx, 0)) << ::testing::PrintToString(ops_.events);
+    EXPECT_TRUE(ops_.Shown(program_1Click(ops_.ctx, 0))) << ::testing::PrintToString(ops_.events);
     EXPECT_TRUE(std::equal(loaded.begin(), loaded.end(), ops_.Chip().begin()));
 
     NewEditor();
     EXPECT_EQ(Map(), std::vector<uint8_t>(5892, 0));
-    EXPECT_TRUE(readClick(ops_.ctx)) << ::testing::PrintToString(ops_.events);
+    EXPECT_TRUE(ops_.Shown(readClick(ops_.ctx))) << ::testing::PrintToString(ops_.events);
     EXPECT_EQ(Map(), loaded);
 
     files_.answers.push_back(out);
@@ -77,7 +77,7 @@ class FuseFlowTest : public testing::TempDirTest {
   testing::OpsFixture ops_;
   testing::FakeFileChooser files_;
   testing::FakeLoadSaveWindows windows_;
-  CopyPageFuseHost host_{ops_.view, ops_.step_fail, windows_};
+  CopyPageFuseHost host_{ops_.view, ops_.presenter, windows_};
   std::unique_ptr<FuseMapEditor> editor_;
 };
 
@@ -105,7 +105,7 @@ TEST_F(FuseFlowTest, EditorWithoutAMapShowsTheReadFailureAndTheOperationsRefuse)
   EXPECT_EQ(ops_.view.Top(Step::Read), Layer::f);
   EXPECT_EQ(ops_.FailSounds(), 1);
   ops_.ClearRecords();
-  EXPECT_FALSE(program_1Click(ops_.ctx, 0));
+  EXPECT_FALSE(ops_.Shown(program_1Click(ops_.ctx, 0)));
   // Nothing reaches the unit without a map to take the fuses from.
   EXPECT_TRUE(ops_.wire.lines.empty());
   EXPECT_EQ(ops_.Messages(), std::vector<std::string>{" Insufficient memory for GlobalAlloc! "});

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/outcome_presenter.h"
 #include "buffer/data_buffer.h"
 #include "buffer/fuse_map.h"
 #include "device/ic_ini_loader.h"
@@ -123,20 +124,20 @@ class HardwareFixture {
   RecordedPump pump{events};
   FakeProgress progress;
   StepPictures view;
-  StepFailIndicator step_fail{view, state, sound, pump};
+  // The program's presenter shows what the operations report.
+  OutcomePresenter presenter{view, state, sound, pump, messages};
   QuietWindow window;
-  ProgrammerLink link{transport, state, device, messages, step_fail, view, window};
+  ProgrammerLink link{transport, state, device, messages, presenter, view, window};
   ProgramPaths paths{dir.path()};
   ProgrammerLoaderLink loader_link{link};
   IcIniLoader loader{device, state, paths, loader_link, messages};
   IcIniReload reload{loader};
   DataBuffer buffer;
   FuseMap fuse_map;
-  StepBusyFlags busy;
   OperationLock lock;
   OperationRecord record;
-  OperationContext ctx{state, device, reload,   buffer, fuse_map, link,   view,    messages,
-                       sound, pump,   progress, busy,   lock,     record, nullptr, {}};
+  OperationContext ctx{state,    device, reload, buffer,   fuse_map, link,   view,    presenter,
+                       messages, sound,  pump,   progress, lock,     record, nullptr, {}};
 };
 
 }  // namespace quenlet::testing

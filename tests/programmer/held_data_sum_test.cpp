@@ -8,6 +8,7 @@
 
 #include "ops_fixture.h"
 #include "programmer/single_shot_ops.h"
+#include "programmer/uploads.h"
 #include "state/operation_messages.h"
 
 namespace quenlet::testing {
@@ -45,7 +46,7 @@ std::vector<std::string> With(std::vector<std::string> more) {
 }
 
 TEST_F(HeldDataSumTest, UploadThenOperation0BThenStatus) {
-  ASSERT_TRUE(HeldDataSum(f.ctx, false));
+  ASSERT_TRUE(f.Shown(RunHeldDataSum(f.ctx, false)));
   EXPECT_THAT(f.wire.lines, ElementsAreArray(With({"OUT 49 4000 0B00 0", "IN 42 0000 0000 16"})));
   EXPECT_EQ(f.view.SumText(), Sum());
   EXPECT_TRUE(f.events.empty());
@@ -56,7 +57,7 @@ TEST_F(HeldDataSumTest, UploadThenOperation0BThenStatus) {
 }
 
 TEST_F(HeldDataSumTest, OptionBlockFollowsTheSumWhenAsked) {
-  ASSERT_EQ(RunHeldDataSum(f.ctx, true), HeldSumResult::Done);
+  ASSERT_TRUE(f.Shown(RunHeldDataSum(f.ctx, true)));
   EXPECT_THAT(f.wire.lines, ElementsAreArray(With({"OUT 49 4000 0B00 0", "IN 42 0000 0000 16",
                                                    "OUT 46 0E00 0100 0", "R 256"})));
   EXPECT_EQ(f.state.InfoBlock, f.unit().option_ram());
@@ -67,11 +68,11 @@ TEST_F(HeldDataSumTest, OptionBlockFollowsTheSumWhenAsked) {
 // becomes; the buffer's own sum plays no part.
 TEST_F(HeldDataSumTest, ColourComparesTheValueShown) {
   f.state.LastChecksum = 0x1234;
-  ASSERT_TRUE(HeldDataSum(f.ctx, false));
+  ASSERT_TRUE(f.Shown(RunHeldDataSum(f.ctx, false)));
   EXPECT_EQ(f.view.SumTextColour(), SumColour::Red);
   EXPECT_EQ(f.state.LastChecksum, int32_t{f.unit().HeldChecksum()});
   f.view.SetSumColour(SumColour::Red);
-  ASSERT_TRUE(HeldDataSum(f.ctx, false));
+  ASSERT_TRUE(f.Shown(RunHeldDataSum(f.ctx, false)));
   EXPECT_EQ(f.view.SumTextColour(), SumColour::WindowText);
 }
 
@@ -79,7 +80,7 @@ TEST_F(HeldDataSumTest, EachStepFailingStopsWithItsIndication) {
   struct Case {
     const char* name;
     std::function<void(SimulatedUnit&)> fault;
-    HeldSumResult result;
+    FailedAt at;
     std::vector<std::string> events;
     bool sum_shown;
   };
@@ -88,37 +89,37 @@ TEST_F(HeldDataSumTest, EachStepFailingStopsWithItsIndication) {
   const Case cases[] = {
       {"upload",
        [](SimulatedUnit& u) { u.FailRequest(request::kPageWrite, 2); },
-       HeldSumResult::UploadFailed,
+       FailedAt::Upload,
        {beep, message(op_text::kPageWriteRequestFail), beep},
        false},
       {"0x49",
        [](SimulatedUnit& u) { u.FailRequest(request::kRun); },
-       HeldSumResult::RunFailed,
+       FailedAt::Run,
        {beep, message(op_text::kError49CommandFail)},
        false},
       {"0x42 stalls",
        [](SimulatedUnit& u) { u.FailRequest(request::kStatus); },
-       HeldSumResult::StatusUnreadable,
+       FailedAt::StatusUnread,
        {beep},
        false},
       {"0x42 short",
        [](SimulatedUnit& u) { u.ShortenNextReply(request::kStatus, 4); },
-       HeldSumResult::StatusUnreadable,
+       FailedAt::StatusUnread,
        {beep},
        false},
       {"status error",
        [](SimulatedUnit& u) { u.FailNextOperation(1, 0); },
-       HeldSumResult::StatusNotClean,
+       FailedAt::StatusError,
        {beep},
        false},
       {"0x46",
        [](SimulatedUnit& u) { u.FailRequest(request::kAreaRead); },
-       HeldSumResult::InfoRequestFailed,
+       FailedAt::InfoRequest,
        {beep, message(op_text::kInfoReadRequestFail)},
        true},
       {"option block read",
        [](SimulatedUnit& u) { u.ShortenNextBulkRead(100); },
-       HeldSumResult::InfoReadFailed,
+       FailedAt::InfoRead,
        {beep, message(op_text::kOptionBlockFail)},
        true},
   };
@@ -126,7 +127,10 @@ TEST_F(HeldDataSumTest, EachStepFailingStopsWithItsIndication) {
     SCOPED_TRACE(c.name);
     HeldDataSumTest::SetUp();
     c.fault(f.unit());
-    EXPECT_EQ(RunHeldDataSum(f.ctx, true), c.result);
+    const StepOutcome outcome = RunHeldDataSum(f.ctx, true);
+    EXPECT_EQ(outcome.outcome, Outcome::Failed);
+    EXPECT_EQ(outcome.at, c.at);
+    f.Shown(outcome);
     EXPECT_THAT(f.events, ElementsAreArray(c.events));
     EXPECT_EQ(f.view.SumText(), c.sum_shown ? Sum() : "PREVIOUS");
     EXPECT_EQ(f.state.InfoBlock[0], 0xAA);
@@ -137,29 +141,26 @@ TEST_F(HeldDataSumTest, EachStepFailingStopsWithItsIndication) {
 // The guard covers the whole sequence: nothing starts while the upload lets
 // the queue run, and a sum asked for during another operation does nothing.
 TEST_F(HeldDataSumTest, GuardedFromUploadToStatus) {
-  bool erase_started = true;
-  HeldSumResult inner = HeldSumResult::Done;
+  StepOutcome erase, inner;
   f.pump.on_pump = [&](int) {
-    erase_started = erase_1Click(f.ctx, 0);
+    erase = erase_1Click(f.ctx, 0);
     inner = RunHeldDataSum(f.ctx, false);
   };
-  ASSERT_TRUE(HeldDataSum(f.ctx, false));
-  EXPECT_FALSE(erase_started);
-  EXPECT_EQ(inner, HeldSumResult::Refused);
+  ASSERT_TRUE(f.Shown(RunHeldDataSum(f.ctx, false)));
+  EXPECT_EQ(erase.outcome, Outcome::Refused);
+  EXPECT_EQ(inner.outcome, Outcome::Refused);
   EXPECT_THAT(f.wire.lines, ElementsAreArray(With({"OUT 49 4000 0B00 0", "IN 42 0000 0000 16"})));
 }
 
 TEST_F(HeldDataSumTest, ReconnectWithoutUnit) {
   f.sim.SetUnitPresent(false);
   f.window.sram_buttons = true;
-  EXPECT_FALSE(ReconnectProgrammer(f.ctx, true));
+  EXPECT_FALSE(ReconnectUnit(f.link));
+  EXPECT_FALSE(f.Shown(NoUnitOutcome(f.ctx, Step::Count)));
   EXPECT_THAT(f.events, ElementsAre("beep 16", "message not connected"));
   EXPECT_FALSE(f.window.sram_buttons);
-  f.ClearRecords();
-  EXPECT_FALSE(ReconnectProgrammer(f.ctx, false));
-  EXPECT_THAT(f.events, ElementsAre("message not connected"));
   f.sim.SetUnitPresent(true);
-  EXPECT_TRUE(ReconnectProgrammer(f.ctx, false));
+  EXPECT_TRUE(ReconnectUnit(f.link));
   EXPECT_TRUE(f.window.sram_buttons);
 }
 

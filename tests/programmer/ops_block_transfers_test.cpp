@@ -191,7 +191,7 @@ TEST_P(GeometryTest, ProgramVerifyReadConfirm) {
   // need more), and a chip that holds the data from the start block on
   // (blocks before it stay erased).
   f.ClearRecords();
-  ASSERT_TRUE(program_1Click(f.ctx, 0)) << ::testing::PrintToString(f.events);
+  ASSERT_TRUE(f.Shown(program_1Click(f.ctx, 0))) << ::testing::PrintToString(f.events);
   EXPECT_THAT(f.wire.lines, ElementsAreArray(WritePages(0x05, c.program)));
   const std::vector<uint8_t> source =
       fuses ? std::vector<uint8_t>(f.fuse_map.Fuses().begin(), f.fuse_map.Fuses().end())
@@ -217,19 +217,19 @@ TEST_P(GeometryTest, ProgramVerifyReadConfirm) {
   EXPECT_EQ(f.view.Top(Step::Program), Layer::p);
 
   f.ClearRecords();
-  EXPECT_TRUE(verify_1Click(f.ctx, 0));
+  EXPECT_TRUE(f.Shown(verify_1Click(f.ctx, 0)));
   EXPECT_THAT(f.wire.lines, ElementsAreArray(ReadPages(0x01, c.verify)));
   EXPECT_EQ(f.record.Mismatches, 0u);
 
   if (!c.second_program.empty()) {
     auto& second = f.Chip(ChipArea::Second);
     f.ClearRecords();
-    ASSERT_TRUE(ProgramSecondArea(f.ctx));
+    ASSERT_TRUE(f.Shown(ProgramSecondArea(f.ctx)));
     EXPECT_THAT(f.wire.lines, ElementsAreArray(WritePages(0x0E, c.second_program)));
     const Layout area{f.device.Block.MaxAddress() + 1u, main.width, main.offset};
     for (uint64_t j = 0; j < second.size(); ++j) ASSERT_EQ(second[j], source.at(area.Index(j)));
     f.ClearRecords();
-    EXPECT_TRUE(VerifySecondArea(f.ctx));
+    EXPECT_TRUE(f.Shown(VerifySecondArea(f.ctx)));
     EXPECT_THAT(f.wire.lines, ElementsAreArray(ReadPages(0x0D, c.second_compare)));
   }
 
@@ -243,7 +243,7 @@ TEST_P(GeometryTest, ProgramVerifyReadConfirm) {
   // (The verify has not changed the buffer.)
   const std::vector<uint8_t> before = f.Buffer();
   f.ClearRecords();
-  ASSERT_TRUE(readClick(f.ctx)) << ::testing::PrintToString(f.events);
+  ASSERT_TRUE(f.Shown(readClick(f.ctx))) << ::testing::PrintToString(f.events);
   std::vector<std::string> read_wire = ReadPages(0x01, c.read);
   const std::vector<std::string> second_read = ReadPages(0x0D, c.second_read);
   read_wire.insert(read_wire.end(), second_read.begin(), second_read.end());
@@ -262,12 +262,12 @@ TEST_P(GeometryTest, ProgramVerifyReadConfirm) {
   }
 
   f.ClearRecords();
-  EXPECT_TRUE(ConfirmDevice(f.ctx, 0));
+  EXPECT_TRUE(f.Shown(ConfirmDevice(f.ctx, 0)));
   EXPECT_THAT(f.wire.lines,
               ElementsAreArray(ReadPages(0x01, c.confirm.empty() ? c.verify : c.confirm)));
   if (!c.second_compare.empty()) {
     f.ClearRecords();
-    EXPECT_TRUE(ConfirmSecondArea(f.ctx));
+    EXPECT_TRUE(f.Shown(ConfirmSecondArea(f.ctx)));
     EXPECT_THAT(f.wire.lines, ElementsAreArray(ReadPages(0x0D, c.second_compare)));
   }
   EXPECT_THAT(f.Messages(), IsEmpty());
@@ -285,10 +285,10 @@ TEST(BlockTransfers, OneChangedChipByteIsOneMismatch) {
   OpsFixture f;
   f.Select(Bytes(0x1FFFF));
   f.FillSource(0x21);
-  ASSERT_TRUE(program_1Click(f.ctx, 0));
+  ASSERT_TRUE(f.Shown(program_1Click(f.ctx, 0)));
   f.Chip()[0x1ABCD] ^= 0x40;
   f.ClearRecords();
-  EXPECT_FALSE(verify_1Click(f.ctx, 0));
+  EXPECT_FALSE(f.Shown(verify_1Click(f.ctx, 0)));
   EXPECT_EQ(f.record.Mismatches, 1u);
   EXPECT_THAT(f.Messages(), IsEmpty());
   EXPECT_EQ(f.view.Top(Step::Verify), Layer::f);
@@ -303,7 +303,7 @@ TEST(BlockTransfers, SecondAreaWhollyDifferentIsAFailure) {
   auto& second = f.Chip(ChipArea::Second);
   const std::vector<uint8_t> buffer = f.Buffer();
   for (size_t j = 0; j < second.size(); ++j) second[j] = ~buffer[0x10000 + j];
-  EXPECT_FALSE(VerifySecondArea(f.ctx));
+  EXPECT_FALSE(f.Shown(VerifySecondArea(f.ctx)));
   EXPECT_EQ(f.record.Mismatches, 65536u);
   EXPECT_EQ(f.view.Top(Step::Verify), Layer::f);
 }
@@ -317,22 +317,22 @@ TEST(BlockTransfers, WordWideBothAreasProgramReadAndCompare) {
   f.Select(DeviceShape{
       .data_width = "0xFFFF", .max_address = 0xFFFF, .ext_address = 0xFFFF, .read_mode = 0x0400});
   f.FillSource(0x29);
-  ASSERT_TRUE(program_1Click(f.ctx, 0));
-  ASSERT_TRUE(ProgramSecondArea(f.ctx));
+  ASSERT_TRUE(f.Shown(program_1Click(f.ctx, 0)));
+  ASSERT_TRUE(f.Shown(ProgramSecondArea(f.ctx)));
   const std::vector<uint8_t> written = f.Buffer();
   ASSERT_GE(written.size(), 0x40000u);  // 128 KB per area
 
   f.FillSource(0x77);
   f.ClearRecords();
-  ASSERT_TRUE(readClick(f.ctx)) << ::testing::PrintToString(f.events);
+  ASSERT_TRUE(f.Shown(readClick(f.ctx))) << ::testing::PrintToString(f.events);
   const std::vector<uint8_t> read = f.Buffer();
   EXPECT_TRUE(std::equal(written.begin(), written.begin() + 0x40000, read.begin()));
   EXPECT_EQ(std::count(f.wire.lines.begin(), f.wire.lines.end(), "OUT 49 4000 0D00 0"), 2);
 
-  EXPECT_TRUE(verify_1Click(f.ctx, 0));
-  EXPECT_TRUE(VerifySecondArea(f.ctx));
-  EXPECT_TRUE(ConfirmDevice(f.ctx, 0));
-  EXPECT_TRUE(ConfirmSecondArea(f.ctx));
+  EXPECT_TRUE(f.Shown(verify_1Click(f.ctx, 0)));
+  EXPECT_TRUE(f.Shown(VerifySecondArea(f.ctx)));
+  EXPECT_TRUE(f.Shown(ConfirmDevice(f.ctx, 0)));
+  EXPECT_TRUE(f.Shown(ConfirmSecondArea(f.ctx)));
   EXPECT_THAT(f.Messages(), IsEmpty());
 
   // The second-area byte lies in the second half of its block.
@@ -341,12 +341,12 @@ TEST(BlockTransfers, WordWideBothAreasProgramReadAndCompare) {
     SCOPED_TRACE(area == ChipArea::Main ? "main area" : "second area");
     f.Chip(area)[offset] ^= 0x01;
     const bool main = area == ChipArea::Main;
-    EXPECT_FALSE(main ? verify_1Click(f.ctx, 0) : VerifySecondArea(f.ctx));
+    EXPECT_FALSE(main ? f.Shown(verify_1Click(f.ctx, 0)) : f.Shown(VerifySecondArea(f.ctx)));
     EXPECT_EQ(f.record.Mismatches, 1u);
-    EXPECT_FALSE(main ? ConfirmDevice(f.ctx, 0) : ConfirmSecondArea(f.ctx));
+    EXPECT_FALSE(main ? f.Shown(ConfirmDevice(f.ctx, 0)) : f.Shown(ConfirmSecondArea(f.ctx)));
     EXPECT_EQ(f.record.Mismatches, 1u);
     // The other area still passes.
-    EXPECT_TRUE(main ? VerifySecondArea(f.ctx) : verify_1Click(f.ctx, 0));
+    EXPECT_TRUE(main ? f.Shown(VerifySecondArea(f.ctx)) : f.Shown(verify_1Click(f.ctx, 0)));
     f.Chip(area)[offset] ^= 0x01;
   }
 }
@@ -368,11 +368,11 @@ TEST(BlockTransfers, WordWideFirstBlockIsComparedFromTheStartAddress) {
     shape.start_address_low = 0x100;
     f.Select(shape);
     f.FillSource(0x3A);
-    ASSERT_TRUE(program_1Click(f.ctx, 0));
+    ASSERT_TRUE(f.Shown(program_1Click(f.ctx, 0)));
     f.Chip()[c.changed_byte] ^= 0x80;
-    EXPECT_EQ(verify_1Click(f.ctx, 0), c.passes);
+    EXPECT_EQ(f.Shown(verify_1Click(f.ctx, 0)), c.passes);
     EXPECT_EQ(f.record.Mismatches, c.passes ? 0u : 1u);
-    EXPECT_EQ(ConfirmDevice(f.ctx, 0), c.passes);
+    EXPECT_EQ(f.Shown(ConfirmDevice(f.ctx, 0)), c.passes);
   }
 }
 
@@ -381,7 +381,7 @@ TEST(BlockTransfers, ProgramLeavesBytesPastTheDeviceErased) {
   OpsFixture f;
   f.Select(Bytes(0x7FFF));
   f.FillSource(0x44);
-  ASSERT_TRUE(program_1Click(f.ctx, 0));
+  ASSERT_TRUE(f.Shown(program_1Click(f.ctx, 0)));
   const std::vector<uint8_t>& ram = f.unit().data_ram();
   ASSERT_GE(ram.size(), 65536u);
   EXPECT_TRUE(
@@ -394,7 +394,7 @@ TEST(BlockTransfers, LaneBufferTooSmallIsGrownBeforeTheFirstTransfer) {
   f.Select(DeviceShape{.max_address = 0xFFFF, .lane_code = 6});
   ASSERT_LT(f.buffer.BufSize(), 4u * 65536);
   f.FillChip(0x55);
-  ASSERT_TRUE(readClick(f.ctx));
+  ASSERT_TRUE(f.Shown(readClick(f.ctx)));
   ASSERT_GE(f.buffer.BufSize(), 4u * 65536);
   const std::vector<uint8_t> buffer = f.Buffer();
   for (uint64_t j = 0; j < 65536; ++j) ASSERT_EQ(buffer[j * 4 + 3], f.Chip()[j]);
@@ -406,8 +406,8 @@ TEST(BlockTransfers, VoltagesOfEachOperation) {
   f.state.UserVoltageOn = 1;
   f.state.UserVcc.program_vcc = 55;
   f.state.UserVcc.program_vpp = 0;  // taken even when 0
-  ASSERT_TRUE(program_1Click(f.ctx, 0));
-  ASSERT_TRUE(verify_1Click(f.ctx, 0));
+  ASSERT_TRUE(f.Shown(program_1Click(f.ctx, 0)));
+  ASSERT_TRUE(f.Shown(verify_1Click(f.ctx, 0)));
   const auto& v = f.device.OperationVoltages;
   EXPECT_THAT(f.wire.voltages,
               ElementsAre(std::array<unsigned, 3>{55, 0, v[kProgramVhh]},

@@ -37,8 +37,9 @@ struct ReloadFixture : OpsFixture {
   QuietLoaderLink loader_link;
   IcIniLoader loader{device, state, paths, loader_link, messages};
   IcIniReload file_reload{loader};
-  OperationContext file_ctx{state, device, file_reload, buffer, fuse_map, link,   view,    messages,
-                            sound, pump,   progress,    busy,   lock,     record, nullptr, {}};
+  OperationContext file_ctx{state, device,    file_reload, buffer, fuse_map, link,
+                            view,  presenter, messages,    sound,  pump,     progress,
+                            lock,  record,    nullptr,     {}};
 };
 
 TEST(DeviceReload, OperationStartsFromTheDeviceFile) {
@@ -48,7 +49,7 @@ TEST(DeviceReload, OperationStartsFromTheDeviceFile) {
   f.device.Block.SetPage(0x8000, 7, 0x1234);
   f.device.Block.SetWord(DeviceParameterBlock::kMaxAddressLow, 0xFFFF);
   f.FillSource(0x21);
-  ASSERT_TRUE(program_1Click(f.file_ctx, 0)) << ::testing::PrintToString(f.events);
+  ASSERT_TRUE(f.Shown(program_1Click(f.file_ctx, 0))) << ::testing::PrintToString(f.events);
   EXPECT_EQ(f.loader_link.drivers, 1);
   ASSERT_GE(f.wire.lines.size(), 2u);
   EXPECT_EQ(f.wire.lines[1], "P 0000 0000 1FFF");
@@ -60,7 +61,7 @@ TEST(DeviceReload, OperationStartsFromTheDeviceFile) {
 TEST(DeviceReload, FileThatDoesNotLoadStopsTheOperation) {
   ReloadFixture f;
   f.device.SelectedIcIniPath = "INI\\bad_size.ini";
-  EXPECT_FALSE(program_1Click(f.file_ctx, 0));
+  EXPECT_FALSE(f.Shown(program_1Click(f.file_ctx, 0)));
   EXPECT_TRUE(f.wire.lines.empty());
   EXPECT_EQ(f.view.Top(Step::Program), Layer::f);
   EXPECT_EQ(f.FailSounds(), 1);
@@ -74,7 +75,7 @@ TEST(DeviceReload, FileThatDoesNotLoadStopsTheOperation) {
 TEST(DeviceReload, NoDeviceFileIsRefusedByEveryOperation) {
   struct Case {
     const char* name;
-    std::function<bool(OperationContext&)> run;
+    std::function<StepOutcome(OperationContext&)> run;
     Step step;
   };
   const Case cases[] = {
@@ -108,7 +109,7 @@ TEST(DeviceReload, NoDeviceFileIsRefusedByEveryOperation) {
       f.device.SelectedIcIniPath = f.paths.root() + "INI\\" + file.file;
       ASSERT_EQ(f.loader.LoadIcParameters().status, IcLoadStatus::NoDeviceFile);  // as at start-up
       f.ClearRecords();
-      EXPECT_FALSE(c.run(f.file_ctx));
+      EXPECT_FALSE(f.Shown(c.run(f.file_ctx)));
       EXPECT_TRUE(f.wire.lines.empty());
       const std::string shown = f.paths.root() + "INI/" + file.file;
       EXPECT_THAT(f.Messages(), ElementsAre(strprintf(file.said, shown.c_str())));

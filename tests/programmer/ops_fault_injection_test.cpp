@@ -39,7 +39,7 @@ std::string KindOf(const std::string& line) {
 
 struct FaultCase {
   const char* name;
-  std::function<bool(OperationContext&)> run;
+  std::function<StepOutcome(OperationContext&)> run;
   Step step;
   // What the operator sees and hears when the transfer of this kind fails.
   std::map<std::string, std::vector<std::string>> events;
@@ -123,7 +123,7 @@ TEST_P(FaultTest, EachTransferFailingInTurn) {
   {
     OpsFixture f;
     Prepare(f);
-    ASSERT_TRUE(c.run(f.ctx)) << ::testing::PrintToString(f.events);
+    ASSERT_TRUE(f.Shown(c.run(f.ctx))) << ::testing::PrintToString(f.events);
     clean = f.wire.lines;
   }
   int requests = 0;
@@ -141,7 +141,7 @@ TEST_P(FaultTest, EachTransferFailingInTurn) {
       f.unit().FailTransferNumber(transfers);
     }
     f.state.SoundOn = 1;
-    EXPECT_FALSE(c.run(f.ctx));
+    EXPECT_FALSE(f.Shown(c.run(f.ctx)));
 
     std::vector<std::string> expected(clean.begin(), clean.begin() + i + 1);
     expected.back() += " fail";
@@ -180,7 +180,7 @@ TEST(ShortTransfers, FailTheOperation) {
     } else {
       f.unit().ShortenNextBulkRead(1000);
     }
-    EXPECT_FALSE(verify_1Click(f.ctx, 0));
+    EXPECT_FALSE(f.Shown(verify_1Click(f.ctx, 0)));
     EXPECT_EQ(f.view.Top(Step::Verify), Layer::f);
     // Nothing goes out after the short answer.
     ASSERT_FALSE(f.wire.lines.empty());
@@ -193,7 +193,7 @@ TEST(ShortTransfers, FailTheOperation) {
 TEST(StatusErrors, ProtectedChipIsNamedAndTheCopyPageRestored) {
   struct Case {
     const char* name;
-    std::function<bool(OperationContext&)> run;
+    std::function<StepOutcome(OperationContext&)> run;
     uint8_t byte0, byte1;
     std::vector<std::string> events;
   };
@@ -230,7 +230,7 @@ TEST(StatusErrors, ProtectedChipIsNamedAndTheCopyPageRestored) {
     Prepare(f);
     f.state.RunReady = 0;
     f.unit().FailNextOperation(c.byte0, c.byte1);
-    EXPECT_FALSE(c.run(f.ctx));
+    EXPECT_FALSE(f.Shown(c.run(f.ctx)));
     EXPECT_THAT(f.events, ElementsAreArray(c.events));
     EXPECT_EQ(f.state.RunReady, 1);
     EXPECT_TRUE(f.view.Visible(Step::Load, Layer::n));
@@ -242,7 +242,7 @@ TEST(StatusErrors, ProtectedChipFromTheUnitItself) {
   OpsFixture f;
   Prepare(f);
   f.unit().chip().set_protected(true);
-  EXPECT_FALSE(readClick(f.ctx));
+  EXPECT_FALSE(f.Shown(readClick(f.ctx)));
   EXPECT_THAT(f.Messages(), ElementsAreArray({op_text::kProtectedUpper}));
 }
 

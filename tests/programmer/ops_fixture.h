@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/outcome_presenter.h"
 #include "buffer/data_buffer.h"
 #include "buffer/fuse_map.h"
 #include "device/selected_device.h"
@@ -190,6 +191,12 @@ class OpsFixture {
   }
   SimulatedUnit& unit() { return sim.unit(); }
 
+  // Shows `outcome` as the program does after a single step; whether it passed.
+  bool Shown(const StepOutcome& outcome, StepContext context = StepContext::Single) {
+    presenter.Present(outcome, context);
+    return outcome.passed();
+  }
+
   // Transcript and events from now on only.
   void ClearRecords() {
     wire.lines.clear();
@@ -225,14 +232,14 @@ class OpsFixture {
   FakeEventPump pump;
   FakeProgress progress;
   StepPictures view;
-  StepFailIndicator step_fail{view, state, sound, pump};
+  // The program's presenter shows what the operations report.
+  OutcomePresenter presenter{view, state, sound, pump, messages};
   QuietWindow window;
-  ProgrammerLink link{transport, state, device, messages, step_fail, view, window};
-  StepBusyFlags busy;
+  ProgrammerLink link{transport, state, device, messages, presenter, view, window};
   OperationLock lock;
   OperationRecord record;
-  OperationContext ctx{state, device, reload,   buffer, fuse_map, link,   view,    messages,
-                       sound, pump,   progress, busy,   lock,     record, nullptr, {}};
+  OperationContext ctx{state,    device, reload, buffer,   fuse_map, link,   view,    presenter,
+                       messages, sound,  pump,   progress, lock,     record, nullptr, {}};
 };
 
 inline void OpsFixture::Select(const DeviceShape& shape) {

@@ -53,7 +53,7 @@ TEST(BufferUpload, BlocksOfEachGeometryAndNoOperation) {
     OpsFixture f;
     f.Select(c.shape);
     f.FillSource(0x42);
-    ASSERT_TRUE(UploadBufferToProgrammer(f.ctx));
+    ASSERT_TRUE(f.Shown(UploadBufferToProgrammer(f.ctx)));
     EXPECT_THAT(f.wire.lines, ElementsAreArray(c.wire));
     EXPECT_EQ(f.pump.pumps, 1);
     EXPECT_TRUE(f.events.empty());
@@ -64,7 +64,7 @@ TEST(BufferUpload, BytesPastTheDeviceGoUpErased) {
   OpsFixture f;
   f.Select(DeviceShape{.max_address = 0x7FFF, .ext_address = 0xFF});
   f.FillSource(0x42);
-  ASSERT_TRUE(UploadBufferToProgrammer(f.ctx));
+  ASSERT_TRUE(f.Shown(UploadBufferToProgrammer(f.ctx)));
   const std::vector<uint8_t>& ram = f.unit().data_ram();
   const std::vector<uint8_t> b = f.Buffer();
   const size_t data = 0x8000 + 0x100;  // both areas
@@ -76,7 +76,7 @@ TEST(BufferUpload, BytesPastTheDeviceGoUpErased) {
 TEST(BufferUpload, DeviceOfNeitherWidthIsRefusedWithAReason) {
   OpsFixture f;
   f.Select(DeviceShape{.data_width = "0x0FFF"});
-  EXPECT_FALSE(UploadBufferToProgrammer(f.ctx));
+  EXPECT_FALSE(f.Shown(UploadBufferToProgrammer(f.ctx)));
   EXPECT_THAT(f.events,
               ElementsAre("beep 16", std::string("message ") + kDataWidthError, "beep 16"));
   EXPECT_TRUE(f.wire.lines.empty());
@@ -91,7 +91,7 @@ TEST(BufferUpload, FailuresShowTheirTextBetweenTwoStepFails) {
     OpsFixture f;
     f.Select(DeviceShape{.max_address = 0x7FFF});
     f.unit().FailRequestNumber(c.request);
-    EXPECT_FALSE(UploadBufferToProgrammer(f.ctx));
+    EXPECT_FALSE(f.Shown(UploadBufferToProgrammer(f.ctx)));
     EXPECT_THAT(f.events, ElementsAre("beep 16", std::string("message ") + c.text, "beep 16"));
     EXPECT_FALSE(f.view.Top(Step::Program).has_value());  // no step pictures
   }
@@ -114,7 +114,7 @@ TEST(HeldDataVerify, ProgrammerComparesTheUploadedBuffer) {
   f.Select(HeldDevice());
   f.FillSource(0x61);
   ChipHoldsBuffer(f);
-  ASSERT_TRUE(verify_1Click(f.ctx, 0));
+  ASSERT_TRUE(f.Shown(verify_1Click(f.ctx, 0)));
   EXPECT_THAT(f.wire.lines, ElementsAreArray(Join({UploadPage("P 0000 0000 0000"),
                                                    UploadPage("P 8000 0000 0000"),
                                                    {"OUT 49 4000 0600 0", "IN 42 0000 0000 16"}})));
@@ -123,7 +123,7 @@ TEST(HeldDataVerify, ProgrammerComparesTheUploadedBuffer) {
 
   f.Chip()[77] ^= 1;
   f.ClearRecords();
-  EXPECT_FALSE(verify_1Click(f.ctx, 0));
+  EXPECT_FALSE(f.Shown(verify_1Click(f.ctx, 0)));
   EXPECT_THAT(f.events, ElementsAre("beep 16", std::string("message ") + op_text::kCommandFail49));
   EXPECT_EQ(f.view.Top(Step::Verify), Layer::f);
 }
@@ -133,7 +133,7 @@ TEST(HeldDataVerify, UnreadableStatusIsAFailure) {
   f.Select(HeldDevice());
   ChipHoldsBuffer(f);
   f.unit().ShortenNextReply(request::kStatus, 4);
-  EXPECT_FALSE(verify_1Click(f.ctx, 0));
+  EXPECT_FALSE(f.Shown(verify_1Click(f.ctx, 0)));
   EXPECT_EQ(f.view.Top(Step::Verify), Layer::f);
 }
 
@@ -141,7 +141,7 @@ TEST(HeldDataVerify, FailedUploadEndsTheVerify) {
   OpsFixture f;
   f.Select(HeldDevice());
   f.unit().FailRequest(request::kPageWrite, 2);
-  EXPECT_FALSE(verify_1Click(f.ctx, 0));
+  EXPECT_FALSE(f.Shown(verify_1Click(f.ctx, 0)));
   EXPECT_EQ(f.view.Top(Step::Verify), Layer::f);
   for (const auto& line : f.wire.lines) EXPECT_NE(line, "OUT 49 4000 0600 0");
 }
@@ -151,7 +151,7 @@ TEST(HeldDataConfirmStep, TwoProgrammerRuns) {
   f.Select(HeldDevice());
   f.FillSource(0x62);
   ChipHoldsBuffer(f);
-  ASSERT_TRUE(confirm_nClick(f.ctx));
+  ASSERT_TRUE(f.Shown(confirm_nClick(f.ctx)));
   // The runs send the block as the upload left it.
   const std::vector<std::string> run = {"OUT 47 0B00 0080 0", "P 8000 0000 0000",
                                         "OUT 49 4000 0600 0", "IN 42 0000 0000 16"};
@@ -165,7 +165,7 @@ TEST(HeldDataConfirmStep, FailedRunShowsCommandFail) {
   f.Select(HeldDevice());
   ChipHoldsBuffer(f);
   f.unit().FailRequest(request::kRun, 2);
-  EXPECT_FALSE(confirm_nClick(f.ctx));
+  EXPECT_FALSE(f.Shown(confirm_nClick(f.ctx)));
   EXPECT_THAT(f.Messages(), ElementsAre(op_text::kCommandFail));
   EXPECT_EQ(f.view.Top(Step::Confirm), Layer::f);
 }

@@ -1,6 +1,5 @@
 // One operation at a time: an operation started while another runs (from
-// inside its message pump), or while its step handler holds the step's busy
-// flag, does nothing and reports failure.
+// inside its message pump) does nothing and is refused, never passed.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,7 +15,7 @@
 namespace quenlet::testing {
 namespace {
 
-using Core = std::function<bool(OperationContext&)>;
+using Core = std::function<StepOutcome(OperationContext&)>;
 
 struct Named {
   const char* name;
@@ -66,7 +65,7 @@ TEST(OperationGuard, SecondOperationFromInsideTheFirstsPumpDoesNothing) {
         first->run(g.ctx);
         alone = g.wire.lines;
       }
-      bool nested = true;
+      StepOutcome nested;
       size_t wire_before = 0;
       int view_changes = 0;
       bool inside = false;
@@ -82,7 +81,8 @@ TEST(OperationGuard, SecondOperationFromInsideTheFirstsPumpDoesNothing) {
         inside = false;
       };
       first->run(f.ctx);
-      EXPECT_FALSE(nested);
+      EXPECT_EQ(nested.outcome, Outcome::Refused);
+      EXPECT_EQ(nested.refusal, Refusal::Busy);
       EXPECT_EQ(view_changes, 0);
       EXPECT_EQ(f.wire.lines, alone);
     }
@@ -99,52 +99,21 @@ TEST(OperationGuard, LockIsFreeAgainAfterEveryOperation) {
   }
 }
 
-TEST(StepBusyFlags, OperationOfABusyStepDoesNothing) {
-  struct Case {
-    const char* core;
-    BusyStep flag;
-  };
-  const Case cases[] = {
-      {"erase", BusyStep::Erase},
-      {"blank check", BusyStep::Blank},
-      {"protect", BusyStep::Protect},
-      {"program", BusyStep::Program},
-      {"verify", BusyStep::Verify},
-      {"confirm", BusyStep::Confirm},
-      {"confirm step", BusyStep::Confirm},
-      {"read", BusyStep::Read},
-      {"upload", BusyStep::Program},
-      {"program test", BusyStep::Program},
-      {"program second area", BusyStep::Program},
-      {"confirm second area", BusyStep::Confirm},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.core);
+// A refused start shows nothing, even through the presenter.
+TEST(OperationGuard, ARefusedStartShowsNothing) {
+  for (const Named& core : kCores) {
+    SCOPED_TRACE(core.name);
     OpsFixture f;
     f.Select(Device());
-    f.busy.Set(c.flag);
+    OperationGuard held(f.lock);
     int view_changes = 0;
     f.view.SetChangeHandler([&] { ++view_changes; });
-    for (const Named& n : kCores) {
-      if (std::string(n.name) == c.core) {
-        EXPECT_FALSE(n.run(f.ctx));
-      }
-    }
+    EXPECT_FALSE(f.Shown(core.run(f.ctx)));
     EXPECT_TRUE(f.wire.lines.empty());
     EXPECT_TRUE(f.events.empty());
     EXPECT_EQ(view_changes, 0);
-    EXPECT_FALSE(f.view.Visible(Indicator::Pass));
     EXPECT_EQ(f.reload.reloads, 0);
   }
-}
-
-TEST(StepBusyFlags, OtherStepsStillRun) {
-  OpsFixture f;
-  f.Select(Device());
-  f.busy.Set(BusyStep::Erase);
-  EXPECT_TRUE(check_1Click(f.ctx, 0));
-  f.busy.Clear(BusyStep::Erase);
-  EXPECT_TRUE(erase_1Click(f.ctx, 0));
 }
 
 }  // namespace

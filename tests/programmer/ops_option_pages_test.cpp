@@ -57,7 +57,7 @@ class OptionPageReadsTest : public TempDirTest {
 TEST_F(OptionPageReadsTest, ReadFillsTheProtectBlockAndTempIniAndProtectSendsItBack) {
   Select(2);
   SetChipOptions({1, 0xFFFF, 200, 0x00FF, 0xBEEF, 'Q', 'D', 'O'});  // the rest stays erased
-  ASSERT_TRUE(readClick(f_.ctx));
+  ASSERT_TRUE(f_.Shown(readClick(f_.ctx)));
   EXPECT_THAT(std::vector<std::string>(f_.wire.lines.end() - 3, f_.wire.lines.end()),
               ElementsAre("OUT 49 4000 0B00 0", "OUT 46 0E00 0100 0", "R 256"));
   EXPECT_EQ(Value("Page0Com0Set"), "1");
@@ -74,14 +74,14 @@ TEST_F(OptionPageReadsTest, ReadFillsTheProtectBlockAndTempIniAndProtectSendsItB
   EXPECT_EQ(f_.state.ProtectBlock, expected);
 
   // Protect sends the block as read, erased words as 0.
-  ASSERT_TRUE(protect_1Click(f_.ctx, 0));
+  ASSERT_TRUE(f_.Shown(protect_1Click(f_.ctx, 0)));
   EXPECT_EQ(f_.unit().option_ram(), expected);
   EXPECT_EQ(f_.unit().chip().options(), expected);
 }
 
 TEST_F(OptionPageReadsTest, HeldDataReadKeepsErasedWords) {
   Select(1, "0xFFFF", 0x0400);
-  ASSERT_TRUE(readClick(f_.ctx));  // a blank chip: every option word 0xFFFF
+  ASSERT_TRUE(f_.Shown(readClick(f_.ctx)));  // a blank chip: every option word 0xFFFF
   EXPECT_EQ(Value("Page0Com0Set"), "65535");
   EXPECT_EQ(Value("Page1Com2Set"), "65535");
   EXPECT_EQ(Value("Page1Com1Set"), "\xFF\xFF\xFF");
@@ -107,8 +107,8 @@ TEST_F(OptionPageReadsTest, FailedReadsChangeNothing) {
     f_.state.ProtectBlock.fill(0x5A);
     f_.ClearRecords();
     c.fault(f_.unit());
-    EXPECT_FALSE(reads_->ReadUserPageFromDevice());
-    EXPECT_THAT(f_.events, ElementsAre("beep 16", std::string("message ") + c.message));
+    EXPECT_STREQ(reads_->ReadUserPageFromDevice(), c.message);
+    EXPECT_THAT(f_.events, ::testing::IsEmpty());  // the read that asked tells it
     EXPECT_EQ(Value("Page0Com0Set"), "42");
     EXPECT_EQ(f_.state.ProtectBlock, [] {
       OptionBlock b;
@@ -121,7 +121,7 @@ TEST_F(OptionPageReadsTest, FailedReadsChangeNothing) {
 TEST_F(OptionPageReadsTest, ReadStepFailsWhenTheUserPageCannotBeRead) {
   Select(2);
   f_.unit().FailRequest(request::kAreaRead);
-  EXPECT_FALSE(readClick(f_.ctx));
+  EXPECT_FALSE(f_.Shown(readClick(f_.ctx)));
   EXPECT_THAT(f_.Messages(), ElementsAre(op_text::kInfoReadRequestFail));
 }
 

@@ -21,9 +21,9 @@ using ::testing::Not;
 class RecordingOptionPages : public OptionPageHooks {
  public:
   void StoreUserPageValues() override { calls.push_back("store"); }
-  bool ReadUserPageFromDevice() override {
+  const char* ReadUserPageFromDevice() override {
     calls.push_back("read user page");
-    return true;
+    return nullptr;
   }
   std::vector<std::string> calls;
 };
@@ -45,7 +45,7 @@ TEST(ReadStep, RoutineByTheHighByteOfReadMode) {
     f.Select(
         DeviceShape{.data_width = c.data_width, .max_address = 0x7FFF, .read_mode = c.read_mode});
     f.view.Enable(Control::Run, false);
-    EXPECT_EQ(readClick(f.ctx), c.reads);
+    EXPECT_EQ(f.Shown(readClick(f.ctx)), c.reads);
     EXPECT_TRUE(f.view.Enabled(Control::Run));  // run controls enabled either way
     EXPECT_TRUE(f.view.BoxEnabled(RunBox::check_confirm));
     if (c.reads) {
@@ -91,7 +91,7 @@ TEST(ReadStep, SumOfTheDataRead) {
     const auto& second = f.Chip(ChipArea::Second);
     const uint32_t sum = std::accumulate(main.begin(), main.end(), uint32_t{0}) +
                          std::accumulate(second.begin(), second.end(), uint32_t{0});
-    ASSERT_TRUE(readClick(f.ctx));
+    ASSERT_TRUE(f.Shown(readClick(f.ctx)));
     EXPECT_EQ(f.view.SumText(), strprintf("%08X", sum));
   }
 }
@@ -100,12 +100,12 @@ TEST(ReadStep, WordReadAfterALaneReadShowsItsOwnSum) {
   OpsFixture f;
   f.Select(DeviceShape{.max_address = 0x7FFF, .lane_code = 2});
   f.FillChip(0x05);
-  ASSERT_TRUE(readClick(f.ctx));
+  ASSERT_TRUE(f.Shown(readClick(f.ctx)));
   ASSERT_NE(f.state.LaneReadSum, 0u);
 
   f.Select(DeviceShape{.data_width = "0xFFFF", .max_address = 0x3FFF, .read_mode = 0x0400});
   f.FillChip(0x06);
-  ASSERT_TRUE(readClick(f.ctx));
+  ASSERT_TRUE(f.Shown(readClick(f.ctx)));
   const auto& chip = f.Chip();
   EXPECT_EQ(f.view.SumText(),
             strprintf("%08X", std::accumulate(chip.begin(), chip.end(), uint32_t{0})));
@@ -120,16 +120,16 @@ TEST(ReadStep, FuseDeviceReadsIntoTheFuseMap) {
   int redraws = 0;
   f.fuse_map.SetChangeHandler([&] { ++redraws; });
   const std::vector<uint8_t> buffer = f.Buffer();
-  ASSERT_TRUE(readClick(f.ctx));
+  ASSERT_TRUE(f.Shown(readClick(f.ctx)));
   for (size_t n = 0; n < 5892; ++n) ASSERT_EQ(f.fuse_map.Fuse(n), f.Chip()[n] != 0) << n;
   EXPECT_EQ(f.fuse_map.Fuse(5892), FuseMap::kNoFuse);  // the read's extra byte stays out
   EXPECT_EQ(f.Buffer(), buffer);
   EXPECT_EQ(redraws, 1);
   EXPECT_EQ(f.view.SumText(), strprintf("%08X", f.fuse_map.CheckSum()));
   EXPECT_EQ(f.view.SumTextColour(), SumColour::Red);
-  ASSERT_TRUE(readClick(f.ctx));
+  ASSERT_TRUE(f.Shown(readClick(f.ctx)));
   EXPECT_EQ(f.view.SumTextColour(), SumColour::WindowText);
-  EXPECT_TRUE(verify_1Click(f.ctx, 0));
+  EXPECT_TRUE(f.Shown(verify_1Click(f.ctx, 0)));
   EXPECT_EQ(f.record.Mismatches, 0u);
 }
 
@@ -142,7 +142,7 @@ TEST(ReadStep, OptionDeviceReadsTheOptionBlockAndShowsTheProgrammersSum) {
   f.FillChip(0x08);
   for (size_t i = 0; i < 256; ++i) f.unit().chip().options()[i] = uint8_t(255 - i);
   f.state.LastChecksum = 0x1234;
-  ASSERT_TRUE(readClick(f.ctx));
+  ASSERT_TRUE(f.Shown(readClick(f.ctx)));
   EXPECT_EQ(f.state.InfoBlock, f.unit().chip().options());
   EXPECT_THAT(pages.calls, ElementsAre("store"));
   ASSERT_GE(f.wire.lines.size(), 2u);
@@ -161,7 +161,7 @@ TEST(ReadStep, OptionTypesTwoAndThreePrepareTheUserPage) {
     RecordingOptionPages pages;
     f.ctx.option_pages = &pages;
     f.Select(DeviceShape{.max_address = 0x7FFF, .option_fuse_type = kind});
-    ASSERT_TRUE(readClick(f.ctx));
+    ASSERT_TRUE(f.Shown(readClick(f.ctx)));
     EXPECT_EQ(f.wire.lines.back(), "OUT 49 4000 0B00 0");  // no status request follows
     EXPECT_THAT(pages.calls, ElementsAre("read user page"));
 
@@ -171,7 +171,7 @@ TEST(ReadStep, OptionTypesTwoAndThreePrepareTheUserPage) {
     failing.ctx.option_pages = &untouched;
     failing.Select(DeviceShape{.max_address = 0x7FFF, .option_fuse_type = kind});
     failing.unit().FailRequest(request::kRun);
-    EXPECT_FALSE(readClick(failing.ctx));
+    EXPECT_FALSE(failing.Shown(readClick(failing.ctx)));
     EXPECT_THAT(failing.wire.lines, Not(Contains("OUT 49 4000 0B00 0")));
     EXPECT_THAT(untouched.calls, IsEmpty());
   }
@@ -181,7 +181,7 @@ TEST(ReadStep, NoDeviceRecordNoRead) {
   OpsFixture f;
   f.Select(DeviceShape{});
   f.reload.loads = false;
-  EXPECT_FALSE(readClick(f.ctx));
+  EXPECT_FALSE(f.Shown(readClick(f.ctx)));
   EXPECT_THAT(f.wire.lines, IsEmpty());
   EXPECT_EQ(f.view.Top(Step::Read), Layer::f);
 }
@@ -194,7 +194,7 @@ TEST(ConfirmStep, SecondAreaCannotCoverAMainAreaFailure) {
   auto& second = f.Chip(ChipArea::Second);
   const std::vector<uint8_t> b = f.Buffer();
   std::copy(b.begin() + 0x8000, b.begin() + 0x8100, second.begin());  // second area matches
-  EXPECT_FALSE(confirm_nClick(f.ctx));
+  EXPECT_FALSE(f.Shown(confirm_nClick(f.ctx)));
   EXPECT_EQ(f.view.Top(Step::Confirm), Layer::f);
   for (const auto& line : f.wire.lines) EXPECT_NE(line, "OUT 49 4000 0D00 0");
 }
@@ -203,9 +203,9 @@ TEST(ConfirmStep, BothAreasPass) {
   OpsFixture f;
   f.Select(DeviceShape{.max_address = 0x7FFF, .ext_address = 0xFF});
   f.FillChip(0x0C);
-  ASSERT_TRUE(readClick(f.ctx));
+  ASSERT_TRUE(f.Shown(readClick(f.ctx)));
   f.ClearRecords();
-  EXPECT_TRUE(confirm_nClick(f.ctx));
+  EXPECT_TRUE(f.Shown(confirm_nClick(f.ctx)));
   EXPECT_EQ(f.view.Top(Step::Confirm), Layer::p);
   EXPECT_EQ(f.FailSounds(), 0);
 }

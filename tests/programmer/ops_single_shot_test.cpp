@@ -44,7 +44,7 @@ TEST(SingleShot, EraseAndBlankCheckSequences) {
     SCOPED_TRACE(c.name);
     OpsFixture f;
     f.Select(c.shape);
-    ASSERT_TRUE(c.erase ? erase_1Click(f.ctx, 0) : check_1Click(f.ctx, 0));
+    ASSERT_TRUE(c.erase ? f.Shown(erase_1Click(f.ctx, 0)) : f.Shown(check_1Click(f.ctx, 0)));
     EXPECT_THAT(f.wire.lines, ElementsAre("OUT 47 0B00 0080 0", c.page_words,
                                           c.erase ? "OUT 49 4000 0200 0" : "OUT 49 4000 0400 0",
                                           "IN 42 0000 0000 16"));
@@ -60,12 +60,12 @@ TEST(SingleShot, EraseClearsTheChipAndBlankCheckFindsWhatIsLeft) {
   OpsFixture f;
   f.Select(DeviceShape{.max_address = 0x7FFF});
   f.FillChip(0x10);
-  EXPECT_FALSE(check_1Click(f.ctx, 0));
+  EXPECT_FALSE(f.Shown(check_1Click(f.ctx, 0)));
   EXPECT_THAT(f.Messages(), IsEmpty());  // a status error shows no text here
   EXPECT_EQ(f.FailSounds(), 1);
   EXPECT_EQ(f.view.Top(Step::Blank), Layer::f);
-  EXPECT_TRUE(erase_1Click(f.ctx, 0));
-  EXPECT_TRUE(check_1Click(f.ctx, 0));
+  EXPECT_TRUE(f.Shown(erase_1Click(f.ctx, 0)));
+  EXPECT_TRUE(f.Shown(check_1Click(f.ctx, 0)));
   EXPECT_EQ(f.view.Top(Step::Blank), Layer::p);
 }
 
@@ -73,7 +73,7 @@ TEST(SingleShot, SystemErrorAfterEraseIsOneQuietFailure) {
   OpsFixture f;
   f.Select(DeviceShape{});
   f.unit().FailNextOperation(0x00, 0x01);
-  EXPECT_FALSE(erase_1Click(f.ctx, 0));
+  EXPECT_FALSE(f.Shown(erase_1Click(f.ctx, 0)));
   EXPECT_THAT(f.events, ElementsAre("beep 16"));
   EXPECT_EQ(f.view.Top(Step::Erase), Layer::f);
 }
@@ -81,18 +81,16 @@ TEST(SingleShot, SystemErrorAfterEraseIsOneQuietFailure) {
 TEST(SingleShot, PassSoundOnlyForASingleStepThatShowsPass) {
   struct Case {
     const char* name;
-    int32_t defer;
-    uint8_t armed;
+    StepContext context;
     int pass_sounds;
   };
-  for (const Case& c : {Case{"single step", 0, 0, 1}, Case{"pass picture deferred", 1, 0, 0},
-                        Case{"run sequence", 0, 1, 0}}) {
+  for (const Case& c :
+       {Case{"single step", StepContext::Single, 1}, Case{"AutoRun", StepContext::AutoRun, 0},
+        Case{"Run", StepContext::Run, 0}}) {
     SCOPED_TRACE(c.name);
     OpsFixture f;
     f.Select(DeviceShape{});
-    f.state.DeferPassImage = c.defer;
-    f.state.RunArmed = c.armed;
-    ASSERT_TRUE(erase_1Click(f.ctx, 1));
+    ASSERT_TRUE(f.Shown(erase_1Click(f.ctx, 1), c.context));
     EXPECT_EQ(f.PassSounds(), c.pass_sounds);
     EXPECT_TRUE(f.view.Visible(Indicator::Pass));  // shown at the end in every case
   }
@@ -115,7 +113,7 @@ TEST(SingleShot, UserVccReplacesTheDevicesOnly) {
     f.Select(DeviceShape{});
     f.state.UserVoltageOn = c.user_on;
     (c.erase ? f.state.UserVcc.erase_vcc : f.state.UserVcc.vcc) = c.user_vcc;
-    ASSERT_TRUE(c.erase ? erase_1Click(f.ctx, 0) : check_1Click(f.ctx, 0));
+    ASSERT_TRUE(c.erase ? f.Shown(erase_1Click(f.ctx, 0)) : f.Shown(check_1Click(f.ctx, 0)));
     const unsigned first = c.erase ? 10 + kEraseVcc : 10 + kReadVcc;
     ASSERT_EQ(f.wire.voltages.size(), 1u);
     EXPECT_EQ(f.wire.voltages[0], (std::array<unsigned, 3>{c.vcc, first + 1, first + 2}));
@@ -128,7 +126,7 @@ TEST(SingleShot, ModeTwoShowsTheWorkingPictureWhileTheQueueRuns) {
   f.view.Show(Step::Erase, Layer::p);
   bool working = false;
   f.pump.on_pump = [&](int) { working = f.view.Top(Step::Erase) == Layer::w; };
-  ASSERT_TRUE(erase_1Click(f.ctx, 2));
+  ASSERT_TRUE(f.Shown(erase_1Click(f.ctx, 2)));
   EXPECT_TRUE(working);
   EXPECT_EQ(f.view.Top(Step::Erase), Layer::p);
 }
@@ -137,7 +135,7 @@ TEST(Protect, SequenceAndProtectedChip) {
   OpsFixture f;
   f.Select(DeviceShape{});
   for (size_t i = 0; i < f.state.ProtectBlock.size(); ++i) f.state.ProtectBlock[i] = uint8_t(i);
-  ASSERT_TRUE(protect_1Click(f.ctx, 0));
+  ASSERT_TRUE(f.Shown(protect_1Click(f.ctx, 0)));
   // Protect writes no page words: the block goes out as reloaded.
   EXPECT_THAT(f.wire.lines, ElementsAre("OUT 47 0B00 0080 0", "P 0000 0000 8000",
                                         "OUT 43 0000 0000 0", "OUT 47 0E00 0100 0", "W 256",
@@ -154,7 +152,7 @@ TEST(Protect, OptionBlockFailureIsNamedForOptionDevices) {
     OpsFixture f;
     f.Select(DeviceShape{.option_fuse_type = kind});
     f.unit().FailTransferNumber(2);  // the parameter block is transfer 1
-    EXPECT_FALSE(protect_1Click(f.ctx, 0));
+    EXPECT_FALSE(f.Shown(protect_1Click(f.ctx, 0)));
     if (kind == 1) {
       EXPECT_THAT(f.events,
                   ElementsAre("message " + std::string(op_text::kOptionBlockFail), "beep 16"));
@@ -188,11 +186,11 @@ TEST(ChecksumButton, BufferSumOverTheDeviceSize) {
     }
     const std::vector<uint8_t> b = f.Buffer();
     const uint32_t sum = std::accumulate(b.begin(), b.begin() + c.bytes, uint32_t{0});
-    ASSERT_TRUE(v_HintClick(f.ctx));
+    ASSERT_TRUE(f.Shown(v_HintClick(f.ctx)));
     EXPECT_EQ(f.view.SumText(), strprintf("%08X", sum));
     EXPECT_EQ(f.view.SumTextColour(), SumColour::Red);
     EXPECT_EQ(f.view.Page(), CopyPage::Copy);
-    ASSERT_TRUE(v_HintClick(f.ctx));
+    ASSERT_TRUE(f.Shown(v_HintClick(f.ctx)));
     EXPECT_EQ(f.view.SumTextColour(), SumColour::WindowText);
     EXPECT_THAT(f.wire.lines, IsEmpty());
   }
@@ -202,7 +200,7 @@ TEST(ChecksumButton, ProgrammerSumOfTheUploadedBuffer) {
   OpsFixture f;
   f.Select(DeviceShape{.data_width = "0xFFFF", .max_address = 0x7FFF, .option_fuse_type = 1});
   f.FillSource(0x2D);
-  ASSERT_TRUE(v_HintClick(f.ctx));
+  ASSERT_TRUE(f.Shown(v_HintClick(f.ctx)));
   EXPECT_EQ(f.view.SumText(), strprintf("%08X", f.unit().HeldChecksum()));
   EXPECT_TRUE(f.window.sram_buttons);
   ASSERT_GE(f.wire.lines.size(), 3u);
@@ -217,7 +215,7 @@ TEST(ChecksumButton, NoProgrammer) {
   OpsFixture f;
   f.Select(DeviceShape{.option_fuse_type = 1});
   f.sim.SetUnitPresent(false);
-  EXPECT_FALSE(v_HintClick(f.ctx));
+  EXPECT_FALSE(f.Shown(v_HintClick(f.ctx)));
   EXPECT_THAT(f.events, ElementsAre("beep 16", "message not connected"));
   EXPECT_FALSE(f.window.sram_buttons);
 }
@@ -226,7 +224,7 @@ TEST(ProgramTest, SendsTheFirst2048BufferBytes) {
   OpsFixture f;
   f.Select(DeviceShape{});
   f.FillSource(0x6B);
-  ASSERT_TRUE(progClick(f.ctx));
+  ASSERT_TRUE(f.Shown(progClick(f.ctx)));
   EXPECT_THAT(f.wire.lines, ElementsAre("OUT 43 0000 0000 0", "OUT 47 0000 0800 0", "W 2048",
                                         "OUT 49 4000 0200 0", "IN 42 0000 0000 16"));
   EXPECT_THAT(f.pump.sleeps, ElementsAre(10));
@@ -238,7 +236,7 @@ TEST(ProgramTest, SendsTheFirst2048BufferBytes) {
   OpsFixture failing;
   failing.Select(DeviceShape{});
   failing.unit().FailRequest(0x43);
-  EXPECT_FALSE(progClick(failing.ctx));
+  EXPECT_FALSE(failing.Shown(progClick(failing.ctx)));
   EXPECT_THAT(failing.wire.lines, ElementsAre("OUT 43 0000 0000 0 fail"));
   EXPECT_EQ(failing.view.Top(Step::Program), Layer::f);
 }

@@ -150,6 +150,8 @@ TMainForm::TMainForm(Application& app, QWidget* parent)
   connect(refresh_timer_, &QTimer::timeout, this, &TMainForm::Refresh);
   app_.pictures().SetChangeHandler([this] { RefreshSoon(); });
   app_.SetChangeHandler([this] { RefreshSoon(); });
+  // A result shown says what it was on the control that has the focus.
+  app_.presenter().SetPresentedHandler([this] { RefreshSoon(); });
   app_.WindowCreated(static_cast<int64_t>(winId()));
   ShowLogo();
   Refresh();
@@ -158,6 +160,7 @@ TMainForm::TMainForm(Application& app, QWidget* parent)
 TMainForm::~TMainForm() {
   app_.pictures().SetChangeHandler(nullptr);
   app_.SetChangeHandler(nullptr);
+  app_.presenter().SetPresentedHandler(nullptr);
   app_.AttachWindow(nullptr);
 }
 
@@ -254,6 +257,8 @@ void TMainForm::BuildCopyPage() {
   for (int i = 0; i < 7; ++i) {
     SkinStack* tile = AddStack(StepStack(device_steps[i]), page, QPoint(Column(i), 180));
     tile->MakeStepTile();
+    const Step step = device_steps[i];
+    tile->outcome = [this, step] { return app_.presenter().StepSummary(step); };
     tile->on_click = [this, tile](const std::string& picture) { StepClicked(tile, picture); };
     // The step's status lamp, silver until something lights it.
     auto* lamp = new TALed(page);
@@ -292,14 +297,17 @@ void TMainForm::BuildCopyPage() {
     SkinStack* stack = AddStack(RunStacks()[i], page, QPoint(12 + i * 128, 292));
     const std::function<void()> action = run_actions[i];
     if (i == 2) {
-      // Stop acts while a run is busy: the gate admits it, and it runs at
-      // once from the queue, never after the run.
+      // Stop acts while a run is busy: the gate admits it, and it acts in
+      // the pump its click arrives in (a second hop through the queue would
+      // let the step that pump belongs to start its device work first).
       gate_->AlwaysAdmit(stack);
       stack->on_click = [this, action](const std::string&) {
-        QMetaObject::invokeMethod(this, action, Qt::QueuedConnection);
+        action();
+        if (refresh_timer_->isActive()) Refresh();
       };
     } else {
       stack->on_click = [this, stack, action](const std::string&) { Click(stack, action); };
+      stack->outcome = [this] { return app_.presenter().PassSummary(); };
     }
   }
   Caption("Progress", page, QRect(404, 294, 100, 14));

@@ -71,10 +71,18 @@ SkinStack::SkinStack(std::vector<std::string> layers, const std::string& label,
 
 void SkinStack::Refresh() {
   update();
-  if (!step_tile_) return;
+  const std::string told = outcome ? outcome() : std::string();
+  if (!step_tile_) {
+    const QString description = QString::fromStdString(told);
+    if (outcome && accessibleDescription() != description) setAccessibleDescription(description);
+    return;
+  }
   const std::string top = TopLayer();
-  const QString state = QString::fromLatin1(StepState(top, layers_.back()));
-  if (accessibleDescription() != state) setAccessibleDescription(state);
+  std::string state = StepState(top, layers_.back());
+  // A failure says why where the step's last outcome tells it.
+  if (state == "failed" && !told.empty() && told != "passed") state = told;
+  const QString description = QString::fromStdString(state);
+  if (accessibleDescription() != description) setAccessibleDescription(description);
   setEnabled(top != layers_.back() && !top.empty());
 }
 

@@ -40,7 +40,7 @@ class SkinStack : public QAbstractButton {
   // means that the device has no such step: the tile is disabled, drawn as
   // that picture, and says so to assistive technology. Its accessible
   // description names the state of the step: "ready", "working", "passed",
-  // "failed" or "not available for this device".
+  // "failed" (with why, from `outcome`) or "not available for this device".
   void MakeStepTile() { step_tile_ = true; }
   // Follows the model: drawn again, and a step tile's state and availability.
   void Refresh();
@@ -51,6 +51,11 @@ class SkinStack : public QAbstractButton {
   std::function<void(const std::string& picture)> on_click;
   // A double click with the picture on top.
   std::function<void(const std::string& picture)> on_double_click;
+  // What the last work of the stack came to ("passed", "failed: ..."), for
+  // assistive technology: a step tile whose result shows says it, so does a
+  // button that ran a pass ("Last pass: PASS, 12 passes"), and a screen
+  // reader speaks it on the control that has the focus.
+  std::function<std::string()> outcome;
 
   QSize sizeHint() const override;
 

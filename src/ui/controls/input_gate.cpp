@@ -78,6 +78,8 @@ class GatedButtonInterface : public QAccessibleWidget {
     if (!widget()->isEnabled() || (gate != nullptr && !gate->Admits(widget()))) return;
     if (action == toggleAction()) {
       button()->toggle();
+    } else if (gate != nullptr && gate->AlwaysAdmitted(widget())) {
+      button()->click();
     } else {
       button()->animateClick();
     }
@@ -113,6 +115,13 @@ const InputGate* InputGate::Of(const QWidget* widget) {
 
 void InputGate::AlwaysAdmit(const QWidget* widget) {
   always_.emplace_back(widget);
+}
+
+bool InputGate::AlwaysAdmitted(const QWidget* widget) const {
+  for (const QPointer<const QWidget>& admitted : always_) {
+    if (admitted == widget) return true;
+  }
+  return false;
 }
 
 bool InputGate::InGatedWindow(const QWidget* target) const {

@@ -37,8 +37,10 @@ class InputGate : public QObject {
   ~InputGate() override;
 
   // `widget` (and what lies inside it) takes input whenever the window does
-  // not: Stop.
+  // not: Stop. Its press of assistive technology acts at once, as its click
+  // and its keys do, in the pump the press arrives in.
   void AlwaysAdmit(const QWidget* widget);
+  bool AlwaysAdmitted(const QWidget* widget) const;
   // Whether input to `target` goes through now.
   bool Admits(const QWidget* target) const;
 

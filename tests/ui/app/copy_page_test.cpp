@@ -138,7 +138,8 @@ TEST_F(CopyPageTest, StopPressedWhileAPassRunsShowsFail) {
     }
   };
   ClickPicture(Stack("AutoRun"));
-  EXPECT_THAT(Operations(), ElementsAre(0x04, 0x05));
+  // Taken in the program step's pump: program never begins.
+  EXPECT_THAT(Operations(), ElementsAre(0x04));
   EXPECT_THAT(messages.texts(), ::testing::Contains(kUserStopText));
   EXPECT_EQ(form->ResultView()->TopLayer(), "Fail");
   EXPECT_EQ(form->CountLabel()->text(), "0");

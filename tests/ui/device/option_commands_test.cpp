@@ -85,7 +85,7 @@ TEST_F(OptionCommandsTest, ReadShowAndProtectTheSampleOptionDevice) {
     const OptionBlock block =
         OptionWords({0, 1, 0, 150, 0xBEEF, 'Q', 'D', 'O', '-', '0', '0', '8', '!'});
     std::copy_n(block.begin(), 26, sim->unit().chip().options().begin());  // the rest erased
-    ASSERT_TRUE(readClick(app->operations()));
+    ASSERT_TRUE(readClick(app->operations()).passed());
     EXPECT_EQ(IniFile(Path("temp.ini")).ReadString("CurrentUserPageSetup", "Page1Com2Set", ""),
               "QDO-008!");
 
@@ -108,7 +108,7 @@ TEST_F(OptionCommandsTest, ReadShowAndProtectTheSampleOptionDevice) {
     OptionBlock sent = sim->unit().chip().options();
     for (size_t i = 26; i < sent.size(); ++i) sent[i] = 0;
     EXPECT_EQ(app->state().ProtectBlock, sent);
-    ASSERT_TRUE(protect_1Click(app->operations(), 0));
+    ASSERT_TRUE(protect_1Click(app->operations(), 0).passed());
     EXPECT_EQ(sim->unit().option_ram(), sent);
   }
   // Without the commands the hooks are gone again.
