@@ -399,6 +399,15 @@ TEST_F(LoadPipelineTest, ExeAndPofPlacements) {
   EXPECT_EQ(buffer_.Bytes()[9], 0x05);
   EXPECT_EQ(buffer_.Bytes()[10], 0x33);
   EXPECT_EQ(buffer_.FileSize(), 10);
+
+  // A file that holds more than the device gives the device's bytes only:
+  // what follows them in the file is not the device's.
+  device_.IcDeviceSize = 9;
+  ASSERT_EQ(Load(), 1);
+  EXPECT_EQ(buffer_.Bytes()[8], 0x80);
+  EXPECT_EQ(buffer_.Bytes()[9], 0x33);
+  EXPECT_EQ(buffer_.FileSize(), 9);
+  EXPECT_EQ(windows_.summary.file_sum, 8 * 0xFFu + 0x80);
 }
 
 struct Malformed {
