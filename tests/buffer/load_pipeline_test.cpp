@@ -346,7 +346,10 @@ TEST_F(LoadPipelineTest, LaneModesKeepEveryByteOfOddAndEvenImages) {
       for (bool fill_unused : {true, false}) {
         SCOPED_TRACE(::testing::Message() << "format " << format << ", mode " << row.mode
                                           << ", length " << row.len << ", fill " << fill_unused);
-        // The popup's Swap Byte, or the load dialog's ODD.
+        // A small buffer again (an S-record load leaves 16 MB), laid over
+        // itself by the popup's Swap Byte, or the mode set by the load
+        // dialog's ODD.
+        ASSERT_TRUE(buffer_.ResizeBuffer(0x1000, messages_));
         if (row.mode == kDataSwapPairs) {
           buffer_.SetDataSetInPlace(kDataSwapPairs, progress_);
         } else {
