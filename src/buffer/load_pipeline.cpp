@@ -37,6 +37,7 @@ void Refuse(Messages& messages, const std::string& text, const std::string& capt
 uint64_t PlacedCount(int32_t mode, uint64_t len) {
   switch (mode) {
     case kDataEveryByte:
+    case kDataSwapPairs:
     case kDataByteSwap:
     case kDataWordSwap:
     case kDataDoubleSwap:
@@ -52,12 +53,6 @@ uint64_t PlacedCount(int32_t mode, uint64_t len) {
     default:
       return 0;  // modes the placements do not know
   }
-}
-
-// The popup's Swap Byte (3) stays the data-set mode for later loads, as its
-// Even and Odd do; the placements know the same swap as the Byte Swap mode.
-int32_t PlacementMode(int32_t mode) {
-  return mode == kDataSwapPairs ? kDataByteSwap : mode;
 }
 
 // The detectors' failure texts and the .exe header message come without an
@@ -212,6 +207,9 @@ LoadOutcome LoadTextIntoBuffer(DataBuffer& buffer, TextBlock text, const LoadReq
   const int32_t mode = detected ? int32_t{kDataEveryByte} : buffer.DataMode();
 
   std::span<const uint8_t> image;
+  // Bytes behind the image that a lane may read past its end: a hex image's
+  // pre-filled slack byte. (A byte range's slack reads as 0.)
+  uint64_t slack = 0;
   HexReadResult hex;
   int64_t dest = request.dest;
   switch (format) {
@@ -249,7 +247,8 @@ LoadOutcome LoadTextIntoBuffer(DataBuffer& buffer, TextBlock text, const LoadReq
         messages.Box(DetectSuccessText(format), "Auto detect", MessageButtons::Ok,
                      MessageIcon::None);
       }
-      image = hex.image.Bytes();
+      image = hex.image.BytesAndSlack();
+      slack = image.size() - hex.image.Bytes().size();
       if (format == kLoadMotorola && dest >= 0) dest %= static_cast<int64_t>(kMotorolaWindow);
       break;
     }
@@ -279,8 +278,8 @@ LoadOutcome LoadTextIntoBuffer(DataBuffer& buffer, TextBlock text, const LoadReq
       break;
   }
 
-  const uint64_t len = image.size();
-  const uint64_t placed = PlacedCount(PlacementMode(mode), len);
+  const uint64_t len = image.size() - slack;
+  const uint64_t placed = PlacedCount(mode, len);
   if (placed == 0) {
     Refuse(messages,
            len == 0 ? strprintf("Nothing to load: %s holds no data.", request.name.c_str())
@@ -321,7 +320,7 @@ LoadOutcome LoadTextIntoBuffer(DataBuffer& buffer, TextBlock text, const LoadReq
   // placement of a copy.
   PageBlock own;
   bool adopted = false;
-  if (PlacementMode(mode) == kDataEveryByte && dest == 0 && request.fill_unused) {
+  if (mode == kDataEveryByte && dest == 0 && request.fill_unused) {
     own = BlockToAdopt(hex, text, image, static_cast<uint64_t>(n) + DataBuffer::kBlockExtra);
     adopted = !own.empty() && buffer.AdoptImage(own, len, n, request.fill, progress);
   }
@@ -329,7 +328,7 @@ LoadOutcome LoadTextIntoBuffer(DataBuffer& buffer, TextBlock text, const LoadReq
   if (hex.image.HasData() || !own.empty()) text = TextBlock();
   if (!adopted && !buffer.ResizeBuffer(n, messages)) return outcome;
   const int32_t old_mode = buffer.DataMode();
-  buffer.SetDataMode(PlacementMode(mode));
+  buffer.SetDataMode(mode);
   bool ok = adopted;
   if (!adopted) {
     progress.SetCaption("Loading...");

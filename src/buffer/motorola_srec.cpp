@@ -321,7 +321,7 @@ WriteOutcome WriteMotorolaS(ByteSink& sink, const SaveSource& source, SRecordVar
                             : variant == SRecordVariant::S2 ? 3
                                                             : 4;
   const uint64_t reach = uint64_t{1} << (8 * address_bytes);
-  if (padded > reach || padded > kMaxBufferSize) return WriteOutcome::TooBig;
+  if (padded > reach) return WriteOutcome::TooBig;
   const uint8_t count = static_cast<uint8_t>(address_bytes + 17);
   const char type = static_cast<char>('0' + address_bytes - 1);
 

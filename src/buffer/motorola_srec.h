@@ -39,7 +39,8 @@ enum class SRecordVariant : int { S1 = 0, S2 = 2, S3 = 3 };
 // "S0030000FC", 16-byte data records of the variant addressed from 0 over
 // length rounded up to 32, then "S9030000FC" (S1, S2) or "S70500000000FA"
 // (S3); CR LF line ends. TooBig when the range needs more address bits than
-// the variant has (S1 64 KB, S2 16 MB).
+// the variant has (S1 64 KB, S2 16 MB, S3 4 GB): only S1 and S2 ever
+// refuse a range of the buffer.
 WriteOutcome WriteMotorolaS(ByteSink& sink, const SaveSource& source, SRecordVariant variant,
                             uint64_t length, Progress& progress);
 

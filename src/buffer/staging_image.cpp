@@ -23,4 +23,12 @@ void StagingImage::Reserve(uint64_t n) {
   if (n > Capacity()) Grow(n);  // a hint: when it fails, growth on demand decides
 }
 
+std::span<const uint8_t> StagingImage::BytesAndSlack() {
+  if (size_ == 0) return {};
+  // The slack is no address of the image: the limit does not bound it.
+  if (Capacity() <= size_ && !bytes_.Resize(static_cast<size_t>(size_ + 1))) return Bytes();
+  bytes_.get()[size_] = fill_;
+  return {bytes_.get(), static_cast<size_t>(size_ + 1)};
+}
+
 }  // namespace quenlet

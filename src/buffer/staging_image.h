@@ -86,7 +86,8 @@ class StagingImage {
   };
 
   // The image's block, taken out: the image is empty afterwards. The block
-  // is Capacity() bytes long; past what Bytes() said it is zero.
+  // is Capacity() bytes long; past what Bytes() said it is zero (but for the
+  // slack byte, once BytesAndSlack() was asked for).
   PageBlock Release() {
     size_ = 0;
     return std::move(bytes_);
@@ -103,6 +104,11 @@ class StagingImage {
   uint64_t LastAddress() const { return size_ > 0 ? size_ - 1 : 0; }
   // Addresses 0 .. LastAddress(); empty when nothing was stored.
   std::span<const uint8_t> Bytes() const { return {bytes_.get(), static_cast<size_t>(size_)}; }
+  // The image and its slack byte behind it, which holds the fill as every
+  // address no record wrote does: a lane that takes every other byte reads
+  // it after an odd last address. The image alone when there is no room
+  // for it (no memory).
+  std::span<const uint8_t> BytesAndSlack();
 
  private:
   // Room for at least end bytes, growing geometrically.
@@ -112,7 +118,8 @@ class StagingImage {
 
   uint8_t fill_;
   uint64_t limit_;
-  // Bytes below size_ are the image; the rest of the block is zero.
+  // Bytes below size_ are the image; the rest of the block is zero, but for
+  // the slack byte that BytesAndSlack() sets to the fill.
   PageBlock bytes_;
   uint64_t size_ = 0;
   bool out_of_memory_ = false;

@@ -3,6 +3,8 @@
 // a device of no size, without windows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/block_dialogs.h"
@@ -102,6 +104,31 @@ TEST_F(DialogRangesTest, TheLargestBufferIsReachedUpToItsLastByte) {
   ASSERT_TRUE(resize.OKBtnClick());
   EXPECT_EQ(ops.buffer.BufSize(), 0x20000400u);
   EXPECT_EQ(ops.buffer.Bytes()[0x200003FF], 0x5A);
+}
+
+// S-record S3 addresses reach 4 GiB: the Max range of the largest buffer is
+// saved whole, up to its last byte, as the save dialog accepts it.
+TEST_F(DialogRangesTest, MotorolaS3SavesTheWholeLargestBuffer) {
+  ASSERT_TRUE(ops.buffer.ResizeBuffer(kMaxBufferSize, messages));
+  ops.buffer.Bytes()[0x200003FF] = 0x5A;
+  SaveDialogLogic save(env);
+  save.FormCreate();
+  save.fields().name = Path("whole.s37");
+  save.fields().format = kSaveMotorolaS3;
+  save.FillMaxBtnClick();
+  ASSERT_TRUE(save.Save());
+  ASSERT_EQ(SaveBuffer(ops.buffer, messages, ops.progress), 1);
+  EXPECT_TRUE(Texts().empty());
+
+  // "S0030000FC", 48-byte records of 16 bytes each, "S70500000000FA".
+  const uint64_t records = 0x20000400 / 16;
+  const std::string file = Path("whole.s37");
+  EXPECT_EQ(std::filesystem::file_size(file), 12 + records * 48 + 16);
+  std::ifstream in(file, std::ios::binary);
+  in.seekg(-(48 + 16), std::ios::end);
+  std::string tail(48 + 16, '\0');
+  in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  EXPECT_EQ(tail, "S315200003F0" + std::string(30, '0') + "5A7D\r\nS70500000000FA\r\n");
 }
 
 TEST_F(DialogRangesTest, AnEmptyDeviceShowsTheSameEmptyRangeInEveryDialog) {

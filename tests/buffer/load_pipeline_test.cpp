@@ -293,13 +293,94 @@ TEST_F(LoadPipelineTest, CallersSizingRunsOnlyForATextThatLoads) {
   EXPECT_EQ(buffer_.Bytes()[3], 4);
 }
 
-TEST_F(LoadPipelineTest, SwapByteLeftByThePopupSwapsLaterLoads) {
-  buffer_.SetDataMode(kDataSwapPairs);
-  Dialog(File("a.bin", "ABCD"), 0, 3, kLoadBinary, 0x10, 0x00);
-  ASSERT_EQ(Load(), 1);
-  EXPECT_EQ(std::string(buffer_.Bytes().begin() + 0x10, buffer_.Bytes().begin() + 0x14), "BADC");
-  EXPECT_EQ(buffer_.DataMode(), kDataSwapPairs);
-  EXPECT_EQ(windows_.summary.file_sum, Sum(0x10, 4));
+// The text of a file in `format` holding `data` from address 0, with its
+// end record where the format has one.
+std::string FileText(int32_t format, const std::vector<uint8_t>& data) {
+  const auto n = static_cast<unsigned>(data.size());
+  std::string digits;
+  unsigned sum = 0, digit_sum = 0;
+  for (uint8_t b : data) {
+    digits += strprintf("%02X", b);
+    sum += b;
+    digit_sum += (b >> 4) + (b & 0xF);
+  }
+  switch (format) {
+    case kLoadIntelHex:
+      return strprintf(":%02X000000%s%02X\r\n:00000001FF\r\n", n, digits.c_str(),
+                       (0x100 - (n + sum) % 0x100) % 0x100);
+    case kLoadMotorola:
+      return strprintf("S1%02X0000%s%02X\r\nS9030000FC\r\n", n + 3, digits.c_str(),
+                       ~(n + 3 + sum) & 0xFF);
+    case kLoadTektronix:
+      return strprintf("/0000%02X%02X%s%02X\r\n/00000000\r\n", n, (n >> 4) + (n & 0xF),
+                       digits.c_str(), digit_sum % 0x100);
+    default:
+      return std::string(data.begin(), data.end());
+  }
+}
+
+// The byte lanes that read past or swap across the end of an odd image: the
+// popup's Swap Byte left for a later load swaps the pairs inside the slot
+// and keeps an odd last byte; lane ODD takes the image's slack byte after
+// an odd image, which for a hex image is the reader's pre-fill. Nothing is
+// written past the slot, and the file sum covers what the slot holds.
+TEST_F(LoadPipelineTest, LaneModesKeepEveryByteOfOddAndEvenImages) {
+  constexpr uint8_t kOld = 0xEE, kFill = 0x5A;
+  constexpr int64_t kDest = 0x10;
+  constexpr int A = 0xA1, B = 0xB2, C = 0xC3, D = 0xD4;
+  constexpr int S = -1;  // the image's slack byte
+  constexpr int F = -2;  // the fill, or what the buffer held
+  struct Row {
+    int32_t mode;
+    size_t len;
+    std::vector<int> slot;
+  };
+  const Row rows[] = {
+      {kDataSwapPairs, 3, {B, A, C}},
+      {kDataSwapPairs, 4, {B, A, D, C}},
+      {kDataOddBytes, 3, {B, S, F}},
+      {kDataOddBytes, 4, {B, D, F, F}},
+  };
+  for (int32_t format : {kLoadBinary, kLoadIntelHex, kLoadMotorola, kLoadTektronix}) {
+    for (const Row& row : rows) {
+      for (bool fill_unused : {true, false}) {
+        SCOPED_TRACE(::testing::Message() << "format " << format << ", mode " << row.mode
+                                          << ", length " << row.len << ", fill " << fill_unused);
+        // A small buffer again (an S-record load leaves 16 MB), laid over
+        // itself by the popup's Swap Byte, or the mode set by the load
+        // dialog's ODD.
+        ASSERT_TRUE(buffer_.ResizeBuffer(0x1000, messages_));
+        if (row.mode == kDataSwapPairs) {
+          buffer_.SetDataSetInPlace(kDataSwapPairs, progress_);
+        } else {
+          buffer_.SetDataMode(row.mode);
+        }
+        std::fill(buffer_.Bytes().begin(), buffer_.Bytes().end(), kOld);
+        const std::vector<uint8_t> data = {A, B, C, D};
+        const std::string text = FileText(format, {data.begin(), data.begin() + row.len});
+        Dialog(File("lanes", text), 0, static_cast<int64_t>(text.size()) - 1, format, kDest, kFill,
+               fill_unused);
+        ASSERT_EQ(Load(), 1);
+
+        const uint8_t around = fill_unused ? kFill : kOld;
+        const uint8_t slack = format == kLoadBinary                     ? 0x00
+                              : format == kLoadMotorola && !fill_unused ? 0xFF
+                                                                        : kFill;
+        std::vector<uint8_t> slot;
+        for (int v : row.slot) slot.push_back(v == S ? slack : v == F ? around : uint8_t(v));
+        const auto b = buffer_.Bytes();
+        EXPECT_EQ(b[kDest - 1], around);
+        EXPECT_EQ(std::vector<uint8_t>(b.begin() + kDest, b.begin() + kDest + row.len), slot);
+        EXPECT_EQ(b[kDest + row.len], around);
+        // A hex image's sum covers its whole slot; a byte range's what was placed.
+        const size_t summed =
+            format != kLoadBinary || row.mode == kDataSwapPairs ? row.len : (row.len + 1) / 2;
+        EXPECT_EQ(windows_.summary.file_sum,
+                  std::accumulate(slot.begin(), slot.begin() + summed, 0u));
+        EXPECT_EQ(buffer_.DataMode(), row.mode);
+      }
+    }
+  }
 }
 
 TEST_F(LoadPipelineTest, ExeAndPofPlacements) {
@@ -321,6 +402,15 @@ TEST_F(LoadPipelineTest, ExeAndPofPlacements) {
   EXPECT_EQ(buffer_.Bytes()[9], 0x05);
   EXPECT_EQ(buffer_.Bytes()[10], 0x33);
   EXPECT_EQ(buffer_.FileSize(), 10);
+
+  // A file that holds more than the device gives the device's bytes only:
+  // what follows them in the file is not the device's.
+  device_.IcDeviceSize = 9;
+  ASSERT_EQ(Load(), 1);
+  EXPECT_EQ(buffer_.Bytes()[8], 0x80);
+  EXPECT_EQ(buffer_.Bytes()[9], 0x33);
+  EXPECT_EQ(buffer_.FileSize(), 9);
+  EXPECT_EQ(windows_.summary.file_sum, 8 * 0xFFu + 0x80);
 }
 
 struct Malformed {

@@ -180,6 +180,8 @@ TEST(MotorolaWrite, RangesTheVariantCannotAddressAreRefused) {
   EXPECT_EQ(o, WriteOutcome::TooBig);
   Write(SRecordVariant::S2, none, 0x1000001, &o);
   EXPECT_EQ(o, WriteOutcome::TooBig);
+  Write(SRecordVariant::S3, none, 0x100000001, &o);
+  EXPECT_EQ(o, WriteOutcome::TooBig);
 }
 
 }  // namespace
