@@ -163,6 +163,7 @@ TMainForm::~TMainForm() {
 
 SkinStack* TMainForm::AddStack(const SkinStackLayout& layout, QWidget* parent, QPoint at) {
   auto* stack = new SkinStack(layout.layers, layout.label, pictures_, app_.pictures(), parent);
+  if (!layout.hint.empty()) stack->setToolTip(QString::fromStdString(layout.hint));
   stack->move(at);
   stack->on_mouse = [this](SkinMouse event, const std::string& picture) { Skin(event, picture); };
   stacks_[layout.name] = stack;
@@ -476,15 +477,11 @@ void TMainForm::Refresh() {
   progress_->setMaximum(std::max(1, model.ProgressMax()));
   progress_->setValue(std::clamp(model.ProgressPosition(), 0, progress_->maximum()));
 
-  if (app_.NoDeviceChosen()) {
-    manufacturer_->setText(QStringLiteral("Device"));
-    part_->setText(QStringLiteral("No device chosen"));
-    SetTextColour(part_, QPalette::WindowText, look::kMuted);
-  } else {
-    manufacturer_->setText(DisplayText(app_.SelectedType()[0]));
-    part_->setText(DisplayText(app_.SelectedType()[1]));
-    SetTextColour(part_, QPalette::WindowText, look::kText);
-  }
+  // The label reads what the restore or the device dialog put into it, also
+  // "None" when no device has been chosen; only its colour tells the two apart.
+  manufacturer_->setText(DisplayText(app_.SelectedType()[0]));
+  part_->setText(DisplayText(app_.SelectedType()[1]));
+  SetTextColour(part_, QPalette::WindowText, app_.NoDeviceChosen() ? look::kMuted : look::kText);
   const QString path = DisplayText(app_.LoadPathText());
   if (load_path_->text() != path) load_path_->setText(path);
   count_label_->setText(QString::number(app_.state().PassCount));

@@ -123,6 +123,30 @@ TEST_F(MainFormTest, EveryClickablePictureIsANamedButtonThatAnswersPress) {
   EXPECT_EQ(about, 1);
 }
 
+// The toolbar's hints, and with no device chosen the device label reads what
+// the restore put into it.
+TEST_F(MainFormTest, ToolbarHintsAndTheLabelOfNoDevice) {
+  Open();
+  const std::pair<const char*, const char*> hints[] = {{"Multi", "Device Parameter"},
+                                                       {"Setup", "Environment Option"},
+                                                       {"Help", "Help"},
+                                                       {"Exit", "Exit"}};
+  for (const auto& [stack, hint] : hints) {
+    EXPECT_EQ(Stack(stack)->toolTip().toStdString(), hint) << stack;
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Stack(stack))
+                  ->text(QAccessible::Description)
+                  .toStdString(),
+              hint)
+        << stack;
+  }
+  // The captions stay what the tiles show.
+  EXPECT_EQ(Stack("Multi")->text(), "Parameters");
+  EXPECT_EQ(Stack("Setup")->text(), "Options");
+  ASSERT_TRUE(app->NoDeviceChosen());
+  EXPECT_EQ(form->findChild<QLabel*>("SelectedType0")->text().toStdString(), "None");
+  EXPECT_EQ(form->findChild<QLabel*>("SelectedType1")->text().toStdString(), "None");
+}
+
 TEST_F(MainFormTest, HoverPressAndReleaseShowTheTwinsAndClickOnce) {
   Open();
   int about = 0;
