@@ -528,17 +528,30 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
+  // Only the window's own background moves the window. A press that a
+  // control let through (a grid cell, a label, a page's surface, a disabled
+  // button) arrives here too, and stays that control's.
   const QPoint at = event->position().toPoint();
+  if (event->button() != Qt::LeftButton || childAt(at) != nullptr) return;
   app_.skin().PressBackground({at.x(), at.y()});
-  // The window system moves the window where it can (X11, Wayland); else the
-  // window follows the pointer itself.
-  dragging_by_hand_ = !(windowHandle() && windowHandle()->startSystemMove());
+  drag_ = Drag::Pressed;
+  drag_from_ = event->globalPosition().toPoint();
 }
 
 void TMainForm::mouseMoveEvent(QMouseEvent* event) {
-  if (dragging_by_hand_ && (event->buttons() & Qt::LeftButton)) {
-    const QPoint screen = event->globalPosition().toPoint();
+  const QPoint screen = event->globalPosition().toPoint();
+  if (!(event->buttons() & Qt::LeftButton)) {
+    drag_ = Drag::None;
+  } else if (drag_ == Drag::Pressed &&
+             (screen - drag_from_).manhattanLength() >= QApplication::startDragDistance()) {
+    // The move begins once the pointer has gone some way: a window manager
+    // asked to move on the press of a click or a tap still moves the window
+    // after the release, and takes the next keys and click for it. The
+    // window system moves the window where it can (X11, Wayland); else the
+    // window follows the pointer itself.
+    drag_ = windowHandle() && windowHandle()->startSystemMove() ? Drag::None : Drag::ByHand;
+  }
+  if (drag_ == Drag::ByHand) {
     const SkinEngine::Point to = app_.skin().WindowPositionFor({screen.x(), screen.y()});
     move(to.x, to.y);
   }
@@ -546,7 +559,7 @@ void TMainForm::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TMainForm::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) dragging_by_hand_ = false;
+  if (event->button() == Qt::LeftButton) drag_ = Drag::None;
 }
 
 void TMainForm::leaveEvent(QEvent* event) {

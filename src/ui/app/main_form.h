@@ -137,7 +137,10 @@ class TMainForm : public QWidget, public ShellWindow {
   std::array<QCheckBox*, 6> boxes_{};  // CheckBox1-5, check_confirm
   std::map<std::string, QWidget*> lamps_;
   bool shown_once_ = false;
-  bool dragging_by_hand_ = false;
+  // A drag of the window by its background: pressed (not moving yet), or
+  // moved by the window itself where the window system does not.
+  enum class Drag { None, Pressed, ByHand } drag_ = Drag::None;
+  QPoint drag_from_;
   bool sram_buttons_ = false;
 };
 

@@ -16,11 +16,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <set>
 
 #include "app/run_fixture.h"
 #include "buffer/fuse_map.h"
 #include "platform/strprintf.h"
 #include "ui/app/edit_page.h"
+#include "ui/app/hardware_commands.h"
 #include "ui/app/main_form.h"
 #include "ui/app/skin_stack.h"
 #include "ui/buffer/fuse_editor_window.h"
@@ -319,6 +322,77 @@ TEST_F(CopyPageTest, FuseDeviceRoundTripsItsJedecFileThroughTheChip) {
   EXPECT_LE(editor->x(), TMainForm::kFuseEditorPosition.x());
   EXPECT_TRUE(form->rect().contains(editor->geometry()));
   EXPECT_TRUE(SaveScreenshot(*form, "main-fuse-editor"));
+}
+
+// Presses every control of the window as a person does (through the window,
+// onto the widget under the pointer), wobbles, drags the pointer away with
+// the button held and lets go there: the window stays where it is, and the
+// press is not taken for one on the background (whose position the drag
+// keeps: under a window manager the move starts there). Returns how many
+// controls were pressed.
+size_t PressEveryControl(TMainForm& form, const std::string& where) {
+  QWindow* window = form.windowHandle();
+  SkinEngine& skin = form.app().skin();
+  const SkinEngine::Point untouched{-7, -7};
+  std::set<QWidget*> pressed;
+  for (QWidget* widget : form.findChildren<QWidget*>()) {
+    if (!widget->isVisible() || widget->isWindow()) continue;
+    const QPoint at = widget->mapTo(&form, widget->rect().center());
+    QWidget* target = form.childAt(at);
+    if (target == nullptr || !pressed.insert(target).second) continue;
+    const QPoint before = form.pos();
+    skin.PressBackground(untouched);
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    QTest::mouseMove(window, at + QPoint(4, 3));
+    QTest::mouseMove(window, at + QPoint(60, 40));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(60, 40));
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    const std::string name =
+        where + ": " + target->metaObject()->className() + " " + target->objectName().toStdString();
+    EXPECT_EQ(form.pos(), before) << name;
+    EXPECT_TRUE(skin.DragOrigin() == untouched) << name;
+    form.move(before);
+  }
+  return pressed.size();
+}
+
+// Only the window's own background moves the window: a press on any control
+// of any page (the steps, the run boxes, the engineering panel, the hex
+// editor's grids and edits on each of its tabs, the fuse editor's grid,
+// edits and scroll bars) stays that control's. On the background a click
+// with a wobble of a few pixels moves nothing either; a drag does.
+TEST_F(CopyPageTest, OnlyTheBackgroundMovesTheWindowEveryControlKeepsItsPresses) {
+  Open("QDG-16", "0");
+  TMainEdit* hex = EmbedBufferEditor(*form);
+  HardwareCommands hardware(*app, *form);
+  app->commands().engineering_show();
+  Settle();
+  EXPECT_GT(PressEveryControl(*form, "Copy page"), 30u);
+
+  app->EditClick();
+  Settle();
+  for (int tab = 0; tab < hex->MainEditPage()->count(); ++tab) {
+    hex->MainEditPage()->setCurrentIndex(tab);
+    Settle();
+    EXPECT_GT(PressEveryControl(*form, "Edit page, tab " + std::to_string(tab)), 5u);
+  }
+  app->CopyBtnClick();
+  Settle();
+  ClickPicture(Stack("edit_n"));  // the fuse editor
+  ASSERT_TRUE(wiring->FuseEditor()->isVisible());
+  EXPECT_GT(PressEveryControl(*form, "fuse editor"), 10u);
+
+  QWindow* window = form->windowHandle();
+  const QPoint background(4, 200), start = form->pos();
+  ASSERT_EQ(form->childAt(background), nullptr);
+  QTest::mousePress(window, Qt::LeftButton, {}, background);
+  QTest::mouseMove(window, background + QPoint(4, 3));
+  QTest::mouseRelease(window, Qt::LeftButton, {}, background + QPoint(4, 3));
+  EXPECT_EQ(form->pos(), start);
+  QTest::mousePress(window, Qt::LeftButton, {}, background);
+  QTest::mouseMove(window, background + QPoint(60, 40));
+  QTest::mouseRelease(window, Qt::LeftButton, {}, background + QPoint(60, 40));
+  EXPECT_NE(form->pos(), start);
 }
 
 // A read stores what the chip holds by the map's own rule: a blank chip
