@@ -148,7 +148,11 @@ TMainForm::TMainForm(Application& app, QWidget* parent)
   refresh_timer_ = new QTimer(this);
   refresh_timer_->setSingleShot(true);
   connect(refresh_timer_, &QTimer::timeout, this, &TMainForm::Refresh);
-  app_.pictures().SetChangeHandler([this] { RefreshSoon(); });
+  app_.pictures().SetChangeHandler([this] {
+    // The page at once: what is drawn later must not take input meanwhile.
+    ShowPages();
+    RefreshSoon();
+  });
   app_.SetChangeHandler([this] { RefreshSoon(); });
   app_.WindowCreated(static_cast<int64_t>(winId()));
   ShowLogo();
@@ -156,6 +160,12 @@ TMainForm::TMainForm(Application& app, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
+  // The fuse editor goes with the window's children, after this window's
+  // own part: it no longer shows the pages.
+  if (cover_) {
+    cover_->removeEventFilter(this);
+    cover_->disconnect(this);
+  }
   app_.pictures().SetChangeHandler(nullptr);
   app_.SetChangeHandler(nullptr);
   app_.AttachWindow(nullptr);
@@ -406,17 +416,53 @@ QCheckBox* TMainForm::Box(RunBox box) const {
   return nullptr;
 }
 
-void TMainForm::PlaceFuseEditor(QWidget* editor) {
-  editor->setParent(this, Qt::Widget | Qt::FramelessWindowHint);
+void TMainForm::AdoptFuseEditor(QWidget* editor) {
+  if (editor == cover_) return;
+  editor->setParent(this, Qt::Widget);
   // An editor wider than the room right of its place moves left: a child
   // is cut at the window's edge, and its OK button would be lost.
   const int room = width() - kPagePosition.x() - editor->width();
   editor->move(std::max(0, std::min(kFuseEditorPosition.x(), room)), kFuseEditorPosition.y());
-  // Down to the page's foot, so that no half of a run button shows below it.
+  // Down to the page's foot.
   const int foot = kPagePosition.y() + SkinPictures::kPageSize.height();
   if (editor->y() + editor->height() < foot) editor->setFixedHeight(foot - editor->y());
+  editor->hide();
+  cover_ = editor;
+  editor->installEventFilter(this);
+  // An editor that goes while shown gives the page back.
+  connect(editor, &QObject::destroyed, this, [this] { ShowPages(); });
+}
+
+void TMainForm::PlaceFuseEditor(QWidget* editor) {
+  AdoptFuseEditor(editor);
   editor->raise();
   editor->show();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != cover_) return QWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::ShowToParent) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && isAncestorOf(focus) && !cover_->isAncestorOf(focus)) {
+      focus_under_cover_ = focus;
+    }
+    ShowPages();
+    if (!cover_->isAncestorOf(QApplication::focusWidget())) cover_->setFocus(Qt::OtherFocusReason);
+  } else if (event->type() == QEvent::HideToParent) {
+    ShowPages();
+    if (focus_under_cover_ && focus_under_cover_->isVisible()) {
+      focus_under_cover_->setFocus(Qt::OtherFocusReason);
+    }
+    focus_under_cover_ = nullptr;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::ShowPages() {
+  const bool covered = cover_ && !cover_->isHidden();
+  const bool edit = app_.pictures().Page() == CopyPage::Edit;
+  copy_page_->setVisible(!edit && !covered);
+  edit_page_->setVisible(edit && !covered);
 }
 
 void TMainForm::RefreshSoon() {
@@ -443,9 +489,7 @@ void TMainForm::Refresh() {
   throttle_.Painted();
   const StepPictures& model = app_.pictures();
   const ShellCommands& c = app_.commands();
-  const bool edit = model.Page() == CopyPage::Edit;
-  copy_page_->setVisible(!edit);
-  edit_page_->setVisible(edit);
+  ShowPages();
 
   // Buttons whose window is not built yet stay disabled.
   auto enable = [this](const char* name, bool on) {
