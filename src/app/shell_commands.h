@@ -48,9 +48,9 @@ struct ShellCommands {
   // --- start-up and the windows around the buffer -----------------------------
   // Fills the project list; run once when the main window is created.
   std::function<void()> load_project_list;
-  // The restore of a fuse device: creates the fuse-map editor (a frameless
-  // child of the main window at top + 54, left + 96) and lets it allocate its
-  // map. An exception it throws is shown and start-up goes on.
+  // The restore of a fuse device: creates the fuse-map editor (a page of the
+  // main window at top + 54, left + 96, hidden until the Edit step) and lets
+  // it allocate its map. An exception it throws is shown and start-up goes on.
   std::function<void()> create_fuse_editor;
   // The hex editor draws the buffer again (after a device read, a load, ...).
   std::function<void()> refresh_editor;

@@ -14,15 +14,16 @@ struct SkinStackLayout {
   std::string name;                 // the stack: its plain (top) picture
   std::string label;                // what the operator reads on it
   std::vector<std::string> layers;  // top to bottom
+  std::string hint = {};            // the hint the pointer shows; the label when empty
 };
 
 // Toolbar: Parameters, Options, About, Exit.
 inline const std::array<SkinStackLayout, 4>& ToolbarStacks() {
   static const std::array<SkinStackLayout, 4> stacks = {{
-      {"Multi", "Parameters", {"Multi", "Multi_Hint", "Multi_Down"}},
-      {"Setup", "Options", {"Setup", "Setup_Hint", "Setup_Down"}},
-      {"Help", "About", {"Help", "Help_Hint", "Help_Down"}},
-      {"Exit", "Exit", {"Exit", "Exit_Hint", "Exit_Down"}},
+      {"Multi", "Parameters", {"Multi", "Multi_Hint", "Multi_Down"}, "Device Parameter"},
+      {"Setup", "Options", {"Setup", "Setup_Hint", "Setup_Down"}, "Environment Option"},
+      {"Help", "About", {"Help", "Help_Hint", "Help_Down"}, "Help"},
+      {"Exit", "Exit", {"Exit", "Exit_Hint", "Exit_Down"}, "Exit"},
   }};
   return stacks;
 }

@@ -63,8 +63,7 @@ void CopyPageWiring::ReplaceFuseEditor() {
   const FuseEditorLinks links{app_.fuse_map(), app_.state(), app_.device(), app_.buffer(),
                               app_.messages(), files_,       *fuse_host_};
   fuse_editor_ = new Tform2(links, &form_);
-  form_.PlaceFuseEditor(fuse_editor_);
-  fuse_editor_->hide();
+  form_.AdoptFuseEditor(fuse_editor_);
   fuse_editor_->InitFuseMap();
 }
 

@@ -148,7 +148,11 @@ TMainForm::TMainForm(Application& app, QWidget* parent)
   refresh_timer_ = new QTimer(this);
   refresh_timer_->setSingleShot(true);
   connect(refresh_timer_, &QTimer::timeout, this, &TMainForm::Refresh);
-  app_.pictures().SetChangeHandler([this] { RefreshSoon(); });
+  app_.pictures().SetChangeHandler([this] {
+    // The page at once: what is drawn later must not take input meanwhile.
+    ShowPages();
+    RefreshSoon();
+  });
   app_.SetChangeHandler([this] { RefreshSoon(); });
   // A result shown says what it was on the control that has the focus.
   app_.presenter().SetPresentedHandler([this] { RefreshSoon(); });
@@ -158,6 +162,12 @@ TMainForm::TMainForm(Application& app, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
+  // The fuse editor goes with the window's children, after this window's
+  // own part: it no longer shows the pages.
+  if (cover_) {
+    cover_->removeEventFilter(this);
+    cover_->disconnect(this);
+  }
   app_.pictures().SetChangeHandler(nullptr);
   app_.SetChangeHandler(nullptr);
   app_.presenter().SetPresentedHandler(nullptr);
@@ -166,6 +176,7 @@ TMainForm::~TMainForm() {
 
 SkinStack* TMainForm::AddStack(const SkinStackLayout& layout, QWidget* parent, QPoint at) {
   auto* stack = new SkinStack(layout.layers, layout.label, pictures_, app_.pictures(), parent);
+  if (!layout.hint.empty()) stack->setToolTip(QString::fromStdString(layout.hint));
   stack->move(at);
   stack->on_mouse = [this](SkinMouse event, const std::string& picture) { Skin(event, picture); };
   stacks_[layout.name] = stack;
@@ -413,17 +424,53 @@ QCheckBox* TMainForm::Box(RunBox box) const {
   return nullptr;
 }
 
-void TMainForm::PlaceFuseEditor(QWidget* editor) {
-  editor->setParent(this, Qt::Widget | Qt::FramelessWindowHint);
+void TMainForm::AdoptFuseEditor(QWidget* editor) {
+  if (editor == cover_) return;
+  editor->setParent(this, Qt::Widget);
   // An editor wider than the room right of its place moves left: a child
   // is cut at the window's edge, and its OK button would be lost.
   const int room = width() - kPagePosition.x() - editor->width();
   editor->move(std::max(0, std::min(kFuseEditorPosition.x(), room)), kFuseEditorPosition.y());
-  // Down to the page's foot, so that no half of a run button shows below it.
+  // Down to the page's foot.
   const int foot = kPagePosition.y() + SkinPictures::kPageSize.height();
   if (editor->y() + editor->height() < foot) editor->setFixedHeight(foot - editor->y());
+  editor->hide();
+  cover_ = editor;
+  editor->installEventFilter(this);
+  // An editor that goes while shown gives the page back.
+  connect(editor, &QObject::destroyed, this, [this] { ShowPages(); });
+}
+
+void TMainForm::PlaceFuseEditor(QWidget* editor) {
+  AdoptFuseEditor(editor);
   editor->raise();
   editor->show();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != cover_) return QWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::ShowToParent) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && isAncestorOf(focus) && !cover_->isAncestorOf(focus)) {
+      focus_under_cover_ = focus;
+    }
+    ShowPages();
+    if (!cover_->isAncestorOf(QApplication::focusWidget())) cover_->setFocus(Qt::OtherFocusReason);
+  } else if (event->type() == QEvent::HideToParent) {
+    ShowPages();
+    if (focus_under_cover_ && focus_under_cover_->isVisible()) {
+      focus_under_cover_->setFocus(Qt::OtherFocusReason);
+    }
+    focus_under_cover_ = nullptr;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::ShowPages() {
+  const bool covered = cover_ && !cover_->isHidden();
+  const bool edit = app_.pictures().Page() == CopyPage::Edit;
+  copy_page_->setVisible(!edit && !covered);
+  edit_page_->setVisible(edit && !covered);
 }
 
 void TMainForm::RefreshSoon() {
@@ -450,9 +497,7 @@ void TMainForm::Refresh() {
   throttle_.Painted();
   const StepPictures& model = app_.pictures();
   const ShellCommands& c = app_.commands();
-  const bool edit = model.Page() == CopyPage::Edit;
-  copy_page_->setVisible(!edit);
-  edit_page_->setVisible(edit);
+  ShowPages();
 
   // Buttons whose window is not built yet stay disabled.
   auto enable = [this](const char* name, bool on) {
@@ -484,15 +529,11 @@ void TMainForm::Refresh() {
   progress_->setMaximum(std::max(1, model.ProgressMax()));
   progress_->setValue(std::clamp(model.ProgressPosition(), 0, progress_->maximum()));
 
-  if (app_.NoDeviceChosen()) {
-    manufacturer_->setText(QStringLiteral("Device"));
-    part_->setText(QStringLiteral("No device chosen"));
-    SetTextColour(part_, QPalette::WindowText, look::kMuted);
-  } else {
-    manufacturer_->setText(DisplayText(app_.SelectedType()[0]));
-    part_->setText(DisplayText(app_.SelectedType()[1]));
-    SetTextColour(part_, QPalette::WindowText, look::kText);
-  }
+  // The label reads what the restore or the device dialog put into it, also
+  // "None" when no device has been chosen; only its colour tells the two apart.
+  manufacturer_->setText(DisplayText(app_.SelectedType()[0]));
+  part_->setText(DisplayText(app_.SelectedType()[1]));
+  SetTextColour(part_, QPalette::WindowText, app_.NoDeviceChosen() ? look::kMuted : look::kText);
   const QString path = DisplayText(app_.LoadPathText());
   if (load_path_->text() != path) load_path_->setText(path);
   count_label_->setText(QString::number(app_.state().PassCount));
@@ -539,17 +580,30 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
+  // Only the window's own background moves the window. A press that a
+  // control let through (a grid cell, a label, a page's surface, a disabled
+  // button) arrives here too, and stays that control's.
   const QPoint at = event->position().toPoint();
+  if (event->button() != Qt::LeftButton || childAt(at) != nullptr) return;
   app_.skin().PressBackground({at.x(), at.y()});
-  // The window system moves the window where it can (X11, Wayland); else the
-  // window follows the pointer itself.
-  dragging_by_hand_ = !(windowHandle() && windowHandle()->startSystemMove());
+  drag_ = Drag::Pressed;
+  drag_from_ = event->globalPosition().toPoint();
 }
 
 void TMainForm::mouseMoveEvent(QMouseEvent* event) {
-  if (dragging_by_hand_ && (event->buttons() & Qt::LeftButton)) {
-    const QPoint screen = event->globalPosition().toPoint();
+  const QPoint screen = event->globalPosition().toPoint();
+  if (!(event->buttons() & Qt::LeftButton)) {
+    drag_ = Drag::None;
+  } else if (drag_ == Drag::Pressed &&
+             (screen - drag_from_).manhattanLength() >= QApplication::startDragDistance()) {
+    // The move begins once the pointer has gone some way: a window manager
+    // asked to move on the press of a click or a tap still moves the window
+    // after the release, and takes the next keys and click for it. The
+    // window system moves the window where it can (X11, Wayland); else the
+    // window follows the pointer itself.
+    drag_ = windowHandle() && windowHandle()->startSystemMove() ? Drag::None : Drag::ByHand;
+  }
+  if (drag_ == Drag::ByHand) {
     const SkinEngine::Point to = app_.skin().WindowPositionFor({screen.x(), screen.y()});
     move(to.x, to.y);
   }
@@ -557,7 +611,7 @@ void TMainForm::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TMainForm::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) dragging_by_hand_ = false;
+  if (event->button() == Qt::LeftButton) drag_ = Drag::None;
 }
 
 void TMainForm::leaveEvent(QEvent* event) {

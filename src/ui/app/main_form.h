@@ -7,13 +7,15 @@
 //
 // What later windows find here:
 //   EditorHost()        the Edit page's container for the hex editor (535 x 305)
-//   PlaceFuseEditor(w)  makes w a frameless child at left 96, top 54 (further left
-//                       when it would not fit in the window)
+//   AdoptFuseEditor(w)  makes w a page of the window at left 96, top 54 (further
+//                       left when it would not fit), hidden until shown
+//   PlaceFuseEditor(w)  the same, shown: it covers the page under it
 //   CopyPage()          the Copy page, parent of the engineering panel
 //   Lamp("EraseALed")   the seven status lamps of the Copy page (TALed)
 //   Refresh()           draws the application's state again (after PassCount, ...)
 //   Gate()              the input gate of the window: while the program is busy
 //                       only Stop and the windows the running work opens take input
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <map>
@@ -59,6 +61,12 @@ class TMainForm : public QWidget, public ShellWindow {
   QWidget* CopyPage() const { return copy_page_; }
   QWidget* EditPage() const { return edit_page_; }
   QWidget* EditorHost() const { return editor_host_; }
+  // The fuse editor is a page of the window that covers the others while it
+  // is shown: the Copy or Edit page under it is hidden, so that none of its
+  // controls takes the focus or any input, until the editor hides or goes.
+  // Showing it puts the focus into it; hiding it gives the focus back to the
+  // control that had it before.
+  void AdoptFuseEditor(QWidget* editor);
   void PlaceFuseEditor(QWidget* editor);
   QWidget* Lamp(const std::string& name) const;
 
@@ -102,8 +110,12 @@ class TMainForm : public QWidget, public ShellWindow {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Shows the page the application's state names, unless the fuse editor
+  // covers it.
+  void ShowPages();
   void BuildToolbar();
   void BuildCopyPage();
   void BuildEditPage();
@@ -125,6 +137,8 @@ class TMainForm : public QWidget, public ShellWindow {
   QWidget* copy_page_ = nullptr;
   QWidget* edit_page_ = nullptr;
   QWidget* editor_host_ = nullptr;
+  QPointer<QWidget> cover_;              // the fuse editor
+  QPointer<QWidget> focus_under_cover_;  // where the focus was when it showed
   PictureStackView* result_ = nullptr;
   QLabel* logo_ = nullptr;
   QLabel* manufacturer_ = nullptr;
@@ -137,7 +151,10 @@ class TMainForm : public QWidget, public ShellWindow {
   std::array<QCheckBox*, 6> boxes_{};  // CheckBox1-5, check_confirm
   std::map<std::string, QWidget*> lamps_;
   bool shown_once_ = false;
-  bool dragging_by_hand_ = false;
+  // A drag of the window by its background: pressed (not moving yet), or
+  // moved by the window itself where the window system does not.
+  enum class Drag { None, Pressed, ByHand } drag_ = Drag::None;
+  QPoint drag_from_;
   bool sram_buttons_ = false;
 };
 

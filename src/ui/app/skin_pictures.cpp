@@ -1,6 +1,5 @@
 #include "ui/app/skin_pictures.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include "platform/program_paths.h"
 #include "ui/controls/frame_band.h"
 #include "ui/controls/look.h"
+#include "ui/controls/picture_file.h"
 
 namespace quenlet {
 
@@ -514,7 +514,7 @@ QSize SkinPictures::Size(const std::string& name) const {
 }
 
 bool SkinPictures::Overridden(const std::string& name) const {
-  return QFile::exists(QString::fromStdString(skin_dir_ + name + ".png"));
+  return !ReadPictureFile(skin_dir_ + name + ".png", "PNG").isNull();
 }
 
 const QPixmap& SkinPictures::Picture(const std::string& name, qreal ratio) {
@@ -537,9 +537,10 @@ void SkinPictures::Prepare(qreal ratio) {
 QPixmap SkinPictures::Render(const Spec& spec, const std::string& name, qreal ratio) const {
   const QSize size = KindSize(spec.kind);
   const QSize pixels(qRound(size.width() * ratio), qRound(size.height() * ratio));
-  QPixmap override_png;
-  if (override_png.load(QString::fromStdString(skin_dir_ + name + ".png"), "PNG")) {
-    QPixmap scaled = override_png.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage override_png = ReadPictureFile(skin_dir_ + name + ".png", "PNG");
+  if (!override_png.isNull()) {
+    QPixmap scaled = QPixmap::fromImage(
+        override_png.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     scaled.setDevicePixelRatio(ratio);
     return scaled;
   }

@@ -77,6 +77,8 @@ Tform2::Tform2(const FuseEditorLinks& links, QWidget* parent) : QWidget(parent),
   });
   ShowLabels();
   setFixedSize(sizeHint());
+  // The focus given to the editor (when it comes up) goes to its fuses.
+  setFocusProxy(grid_);
 }
 
 Tform2::~Tform2() {

@@ -1,8 +1,8 @@
 #pragma once
-// The GAL/PAL fuse-map editor window: a frameless child of the main window
-// with the fuse grid onto the map, its row numbers and scroll bars, the
-// jump edit, the legends, and the SUM, Fill and OK buttons. The logic lives
-// in FuseMapEditor; this window shows it and forwards the operator's actions.
+// The GAL/PAL fuse-map editor window: a page of the main window with the
+// fuse grid onto the map, its row numbers and scroll bars, the jump edit, the
+// legends, and the SUM, Fill and OK buttons (OK hides it). The logic lives in
+// FuseMapEditor; this window shows it and forwards the operator's actions.
 // The shell makes a new one for every fuse device it selects.
 #include <QWidget>
 #include <cstdint>

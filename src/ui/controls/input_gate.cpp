@@ -134,7 +134,11 @@ bool InputGate::InGatedWindow(const QWidget* target) const {
 }
 
 bool InputGate::Admits(const QWidget* target) const {
-  if (target == nullptr || takes_input_() || !InGatedWindow(target)) return true;
+  if (target == nullptr || !InGatedWindow(target)) return true;
+  // A control of a page that is hidden (covered by another) takes nothing,
+  // whoever sends it: no key, no press of assistive technology.
+  if (target != &window_ && !target->isVisibleTo(&window_)) return false;
+  if (takes_input_()) return true;
   for (const QPointer<const QWidget>& admitted : always_) {
     if (admitted && (admitted == target || admitted->isAncestorOf(target))) return true;
   }

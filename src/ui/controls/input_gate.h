@@ -1,13 +1,14 @@
 #pragma once
 // The one gate the operator's input passes on its way into the main window.
-// While the program does not take input (a command, a step, a pass, the
-// start-up restore, the self-test or a load runs, or the exit question is
-// open), only the widgets admitted for good (Stop) and the windows the
-// running work opens itself (its message boxes and questions, its dialogs,
-// the progress window) take input; every other widget of the window (the
-// pictures, the run boxes, the editors embedded in it and its popups) waits.
-// Tab and Backtab still move the focus, so that Stop can be reached from
-// the keyboard.
+// A widget that is hidden within the window (a page covered by another,
+// and everything on it) never takes input. While the program does not take
+// input (a command, a step, a pass, the start-up restore, the self-test or a
+// load runs, or the exit question is open), only the widgets admitted for
+// good (Stop) and the windows the running work opens itself (its message
+// boxes and questions, its dialogs, the progress window) take input; every
+// other widget of the window (the pictures, the run boxes, the editors
+// embedded in it and its popups) waits. Tab and Backtab still move the
+// focus, so that Stop can be reached from the keyboard.
 //
 // The two ways in pass it:
 //   - the mouse, the keys and the wheel: one event filter on the Qt

@@ -16,11 +16,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <set>
 
 #include "app/run_fixture.h"
 #include "buffer/fuse_map.h"
 #include "platform/strprintf.h"
 #include "ui/app/edit_page.h"
+#include "ui/app/hardware_commands.h"
 #include "ui/app/main_form.h"
 #include "ui/app/skin_stack.h"
 #include "ui/buffer/fuse_editor_window.h"
@@ -169,7 +172,6 @@ TEST_F(CopyPageTest, WhileAProgramStepRunsNothingButStopTakesInput) {
   TMainEdit* hex = EmbedBufferEditor(*form);
   Tform2* fuses = wiring->FuseEditor();
   ASSERT_NE(fuses, nullptr);
-  form->PlaceFuseEditor(fuses);
   int types = 0, parameters = 0;
   app->commands().step(Step::Type) = [&](Layer) { ++types; };
   app->commands().parameters = [&] { ++parameters; };
@@ -196,15 +198,23 @@ TEST_F(CopyPageTest, WhileAProgramStepRunsNothingButStopTakesInput) {
     QAccessible::queryAccessibleInterface(widget)->actionInterface()->doAction(action);
   };
   auto operate = [&] {
+    // The fuse editor covers the Copy page while it is up.
+    form->PlaceFuseEditor(fuses);
     QWidget* cells = fuses->PalShowBox1();
     QTest::mouseClick(cells, Qt::LeftButton, {}, QPoint(11, 11));
     QTest::mouseDClick(cells, Qt::LeftButton, {}, QPoint(11, 11));
     QTest::mouseClick(fuses->findChild<QAbstractButton*>("Full_data"), Qt::LeftButton);
-    QTest::keyClicks(grid, "a5");
-    ClickPicture(Stack("type_n"));
-    ClickPicture(Stack("Multi"));
     press(fuses->findChild<QAbstractButton*>("Full_data"),
           QAccessibleActionInterface::pressAction());
+    QTest::qWait(250);  // the press clicks after 100 ms
+    fuses->hide();
+    app->EditClick();
+    form->Refresh();
+    QTest::keyClicks(grid, "a5");
+    app->CopyBtnClick();
+    form->Refresh();
+    ClickPicture(Stack("type_n"));
+    ClickPicture(Stack("Multi"));
     press(Stack("Multi"), QAccessibleActionInterface::pressAction());
     press(form->Box(RunBox::CheckBox2), QAccessibleActionInterface::toggleAction());
     QTest::qWait(250);  // the presses click after 100 ms
@@ -241,6 +251,7 @@ TEST_F(CopyPageTest, WhileAProgramStepRunsNothingButStopTakesInput) {
   operate();
   Settle();
   EXPECT_FALSE(std::equal(map.begin(), map.end(), app->fuse_map().Fuses().begin()));
+  EXPECT_NE(app->buffer().Bytes()[0], byte);
   EXPECT_EQ(opened, 2);
   EXPECT_EQ(types, 1);
   EXPECT_EQ(parameters, 2);
@@ -322,6 +333,173 @@ TEST_F(CopyPageTest, FuseDeviceRoundTripsItsJedecFileThroughTheChip) {
   EXPECT_TRUE(SaveScreenshot(*form, "main-fuse-editor"));
 }
 
+// The fuse editor is a page: while it is up the Copy page under it is
+// covered, the keyboard's Tab goes round the editor and the toolbar only, and
+// neither a key nor a press of assistive technology reaches a control of the
+// covered page. The editor's OK gives the page back, with the focus on the
+// tile that opened it.
+TEST_F(CopyPageTest, TheFuseEditorCoversTheCopyPageForKeysAndAssistiveTechnology) {
+  Open("QDG-16", "0");
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  // Opened from the keyboard: Space on the Edit tile.
+  SkinStack* edit = Stack("edit_n");
+  edit->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(form->windowHandle(), Qt::Key_Space);
+  Settle();
+  Tform2* editor = wiring->FuseEditor();
+  ASSERT_TRUE(editor->isVisible());
+  EXPECT_FALSE(form->CopyPage()->isVisible());
+  EXPECT_TRUE(editor->isAncestorOf(QApplication::focusWidget()));
+  EXPECT_TRUE(SaveScreenshot(*form, "main-fuse-editor-page"));
+
+  // The page's 22 controls, and every command they would run counted.
+  std::vector<QWidget*> covered;
+  for (const char* name :
+       {"v", "type_n", "load_n", "save_n", "edit_n", "read_n", "confirm_n", "erace_n", "check_n",
+        "prog_n", "verify_n", "secur_n", "Run", "AutoRun", "Stop"}) {
+    covered.push_back(Stack(name));
+  }
+  covered.push_back(form->findChild<QPushButton*>("ZeroBtn"));
+  for (RunBox box : {RunBox::CheckBox1, RunBox::CheckBox2, RunBox::CheckBox3, RunBox::CheckBox4,
+                     RunBox::CheckBox5, RunBox::check_confirm}) {
+    covered.push_back(form->Box(box));
+  }
+  ASSERT_EQ(covered.size(), 22u);
+  int commands = 0;
+  ShellCommands& c = app->commands();
+  for (auto& step : c.steps) step = [&](Layer) { ++commands; };
+  for (auto* command : {&c.run, &c.auto_run, &c.stop, &c.zero_counter, &c.checksum}) {
+    *command = [&] { ++commands; };
+  }
+  form->Refresh();
+  auto read_ticks = [&] {
+    std::array<bool, 6> t{};
+    for (size_t i = 0; i < t.size(); ++i) {
+      t[i] = static_cast<QCheckBox*>(covered[16 + i])->isChecked();
+    }
+    return t;
+  };
+  const std::array<bool, 6> ticks = read_ticks();
+
+  // Round and round with Tab.
+  std::set<QWidget*> reached;
+  for (int i = 0; i < 60; ++i) {
+    QTest::keyClick(form->windowHandle(), Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    reached.insert(focus);
+  }
+  const std::set<QWidget*> toolbar = {Stack("Multi"), Stack("Setup"), Stack("Help"), Stack("Exit")};
+  for (QWidget* w : reached) {
+    EXPECT_TRUE(editor->isAncestorOf(w) || toolbar.count(w))
+        << w->metaObject()->className() << " " << w->objectName().toStdString();
+  }
+  EXPECT_TRUE(reached.count(editor->PalShowBox1()));
+  EXPECT_TRUE(reached.count(Stack("Exit")));
+
+  // Keys sent straight to the covered controls, and the presses and toggles
+  // of assistive technology.
+  for (QWidget* control : covered) {
+    QTest::keyClick(control, Qt::Key_Space);
+    QTest::keyClick(control, Qt::Key_Return);
+    QAccessibleActionInterface* actions =
+        QAccessible::queryAccessibleInterface(control)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+  }
+  QTest::qWait(250);  // the presses click after 100 ms
+  Settle();
+  EXPECT_EQ(commands, 0);
+  EXPECT_EQ(read_ticks(), ticks);
+  EXPECT_THAT(Operations(), ::testing::IsEmpty());
+
+  // OK: the page is back, the focus on the Edit tile, and its controls act.
+  QTest::mouseClick(editor->findChild<QAbstractButton*>("GAL_Image6"), Qt::LeftButton);
+  Settle();
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_TRUE(form->CopyPage()->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+  QAccessible::queryAccessibleInterface(Stack("erace_n"))
+      ->actionInterface()
+      ->doAction(QAccessibleActionInterface::pressAction());
+  QTest::qWait(250);
+  Settle();
+  EXPECT_EQ(commands, 1);
+}
+
+// Presses every control of the window as a person does (through the window,
+// onto the widget under the pointer), wobbles, drags the pointer away with
+// the button held and lets go there: the window stays where it is, and the
+// press is not taken for one on the background (whose position the drag
+// keeps: under a window manager the move starts there). Returns how many
+// controls were pressed.
+size_t PressEveryControl(TMainForm& form, const std::string& where) {
+  QWindow* window = form.windowHandle();
+  SkinEngine& skin = form.app().skin();
+  const SkinEngine::Point untouched{-7, -7};
+  std::set<QWidget*> pressed;
+  for (QWidget* widget : form.findChildren<QWidget*>()) {
+    if (!widget->isVisible() || widget->isWindow()) continue;
+    const QPoint at = widget->mapTo(&form, widget->rect().center());
+    QWidget* target = form.childAt(at);
+    if (target == nullptr || !pressed.insert(target).second) continue;
+    const QPoint before = form.pos();
+    skin.PressBackground(untouched);
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    QTest::mouseMove(window, at + QPoint(4, 3));
+    QTest::mouseMove(window, at + QPoint(60, 40));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(60, 40));
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    const std::string name =
+        where + ": " + target->metaObject()->className() + " " + target->objectName().toStdString();
+    EXPECT_EQ(form.pos(), before) << name;
+    EXPECT_TRUE(skin.DragOrigin() == untouched) << name;
+    form.move(before);
+  }
+  return pressed.size();
+}
+
+// Only the window's own background moves the window: a press on any control
+// of any page (the steps, the run boxes, the engineering panel, the hex
+// editor's grids and edits on each of its tabs, the fuse editor's grid,
+// edits and scroll bars) stays that control's. On the background a click
+// with a wobble of a few pixels moves nothing either; a drag does.
+TEST_F(CopyPageTest, OnlyTheBackgroundMovesTheWindowEveryControlKeepsItsPresses) {
+  Open("QDG-16", "0");
+  TMainEdit* hex = EmbedBufferEditor(*form);
+  HardwareCommands hardware(*app, *form);
+  app->commands().engineering_show();
+  Settle();
+  EXPECT_GT(PressEveryControl(*form, "Copy page"), 30u);
+
+  app->EditClick();
+  Settle();
+  for (int tab = 0; tab < hex->MainEditPage()->count(); ++tab) {
+    hex->MainEditPage()->setCurrentIndex(tab);
+    Settle();
+    EXPECT_GT(PressEveryControl(*form, "Edit page, tab " + std::to_string(tab)), 5u);
+  }
+  app->CopyBtnClick();
+  Settle();
+  ClickPicture(Stack("edit_n"));  // the fuse editor
+  ASSERT_TRUE(wiring->FuseEditor()->isVisible());
+  EXPECT_GT(PressEveryControl(*form, "fuse editor"), 10u);
+
+  QWindow* window = form->windowHandle();
+  const QPoint background(4, 200), start = form->pos();
+  ASSERT_EQ(form->childAt(background), nullptr);
+  QTest::mousePress(window, Qt::LeftButton, {}, background);
+  QTest::mouseMove(window, background + QPoint(4, 3));
+  QTest::mouseRelease(window, Qt::LeftButton, {}, background + QPoint(4, 3));
+  EXPECT_EQ(form->pos(), start);
+  QTest::mousePress(window, Qt::LeftButton, {}, background);
+  QTest::mouseMove(window, background + QPoint(60, 40));
+  QTest::mouseRelease(window, Qt::LeftButton, {}, background + QPoint(60, 40));
+  EXPECT_NE(form->pos(), start);
+}
+
 // A read stores what the chip holds by the map's own rule: a blank chip
 // (every cell 0xFF) reads as fuses of 1, a programmed one as its fuses. The
 // grid, the checksum field and the saved file then show the same fuses, and
@@ -330,7 +508,6 @@ TEST_F(CopyPageTest, FuseReadShowsTheSameFusesInGridSumAndFile) {
   Open("QDG-16", "0");
   Tform2* editor = wiring->FuseEditor();
   ASSERT_NE(editor, nullptr);
-  ClickPicture(Stack("edit_n"));
   app->pictures().TickBox(RunBox::check_confirm, false);
   FuseMap& map = app->fuse_map();
   const uint32_t count = map.FuseCount();
@@ -355,6 +532,9 @@ TEST_F(CopyPageTest, FuseReadShowsTheSameFusesInGridSumAndFile) {
     ClickPicture(Stack("read_n"));
     EXPECT_TRUE(std::equal(c.fuses.begin(), c.fuses.end(), map.Fuses().begin()));
 
+    // The editor shows them, until its OK.
+    ClickPicture(Stack("edit_n"));
+    ASSERT_TRUE(editor->isVisible());
     for (int r = 0; r < 8; ++r) {
       for (int col = 0; col < 24; ++col) {
         ASSERT_EQ(editor->PalShowBox1()->ReadArrValue(r, col), c.fuses[size_t(r * 44 + col)]);
@@ -366,6 +546,8 @@ TEST_F(CopyPageTest, FuseReadShowsTheSameFusesInGridSumAndFile) {
     if (c.fuses != pattern) {
       EXPECT_TRUE(SaveScreenshot(*editor, "fuse_editor_blank_chip_read"));
     }
+    QTest::mouseClick(editor->findChild<QAbstractButton*>("GAL_Image6"), Qt::LeftButton);
+    EXPECT_EQ(form->SumEdit()->text().toStdString(), strprintf("%08X", sum));
 
     const std::string file = Path(std::string(c.name) + ".jed");
     chooser.answers = {file};

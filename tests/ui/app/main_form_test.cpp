@@ -22,6 +22,7 @@
 #include "ui/app/bitmap_bytes.h"
 #include "ui/app/skin_stack.h"
 #include "ui/dialog_script.h"
+#include "ui/picture_bytes.h"
 #include "ui/screenshot.h"
 
 namespace quenlet::testing {
@@ -120,6 +121,30 @@ TEST_F(MainFormTest, EveryClickablePictureIsANamedButtonThatAnswersPress) {
   EXPECT_EQ(about, 0);
   for (int waited = 0; about == 0 && waited < 2000; waited += 20) QTest::qWait(20);
   EXPECT_EQ(about, 1);
+}
+
+// The toolbar's hints, and with no device chosen the device label reads what
+// the restore put into it.
+TEST_F(MainFormTest, ToolbarHintsAndTheLabelOfNoDevice) {
+  Open();
+  const std::pair<const char*, const char*> hints[] = {{"Multi", "Device Parameter"},
+                                                       {"Setup", "Environment Option"},
+                                                       {"Help", "Help"},
+                                                       {"Exit", "Exit"}};
+  for (const auto& [stack, hint] : hints) {
+    EXPECT_EQ(Stack(stack)->toolTip().toStdString(), hint) << stack;
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Stack(stack))
+                  ->text(QAccessible::Description)
+                  .toStdString(),
+              hint)
+        << stack;
+  }
+  // The captions stay what the tiles show.
+  EXPECT_EQ(Stack("Multi")->text(), "Parameters");
+  EXPECT_EQ(Stack("Setup")->text(), "Options");
+  ASSERT_TRUE(app->NoDeviceChosen());
+  EXPECT_EQ(form->findChild<QLabel*>("SelectedType0")->text().toStdString(), "None");
+  EXPECT_EQ(form->findChild<QLabel*>("SelectedType1")->text().toStdString(), "None");
 }
 
 TEST_F(MainFormTest, HoverPressAndReleaseShowTheTwinsAndClickOnce) {
@@ -516,16 +541,19 @@ TEST_F(MainFormTest, PicturesAreDrawnAtThePixelRatioAndSkinFilesTakeTheirPlace) 
               0)
         << name;
   }
-  // skin/Help.png replaces the drawn picture, scaled to its place.
-  QImage green(10, 10, QImage::Format_RGB32);
-  green.fill(QColor(0, 200, 0));
-  std::filesystem::create_directories(dir_ / "skin");
-  ASSERT_TRUE(green.save(QString::fromStdString(Path("skin/Help.png")), "PNG"));
-  SkinPictures skinned(dir_.string());
-  EXPECT_TRUE(skinned.Overridden("Help"));
-  const QImage help = skinned.Picture("Help", 1.0).toImage();
-  EXPECT_EQ(help.size(), SkinPictures::kToolbarTileSize);
-  EXPECT_EQ(help.pixelColor(30, 20), QColor(0, 200, 0));
+  // skin/Help.png replaces the drawn picture, scaled to its place, also in a
+  // program folder whose name is Big5 bytes.
+  for (const std::filesystem::path& root : {dir_, dir_ / "\xA5\xFA\xB5\xD8"}) {
+    SCOPED_TRACE(root.string());
+    std::filesystem::create_directories(root / "skin");
+    WriteFile(root / "skin" / "Help.png", SolidPictureFile(QColor(0, 200, 0), "PNG"));
+    SkinPictures skinned(root.string());
+    EXPECT_TRUE(skinned.Overridden("Help"));
+    EXPECT_FALSE(skinned.Overridden("Exit"));
+    const QImage help = skinned.Picture("Help", 1.0).toImage();
+    EXPECT_EQ(help.size(), SkinPictures::kToolbarTileSize);
+    EXPECT_EQ(help.pixelColor(30, 20).name().toStdString(), "#00c800");
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "state/main_form_state.h"
 #include "support/fakes.h"
 #include "support/program_dir.h"
+#include "ui/picture_bytes.h"
 #include "ui/screenshot.h"
 
 namespace quenlet::testing {
@@ -110,6 +111,25 @@ TEST_F(SelectIcDialogTest, ManufacturerClickShowsItsPartsAndThePreview) {
   EXPECT_EQ(dialog->ManuEdit()->text(), QString::fromUtf8("光華電子"));
   EXPECT_EQ(dialog->Logic().ChosenManufacturer(), kBig5Maker);
   SaveScreenshot(*dialog, "select_ic_dialog_big5_manufacturer");
+}
+
+// A manufacturer's picture is found by its name, which older libraries store
+// in Big5: the file's path is those bytes. A maker without a picture of its
+// own gets NULL.bmp.
+TEST_F(SelectIcDialogTest, ManufacturerPicturesLoadAlsoFromBig5Names) {
+  const std::string red = "#c80000", grey = "#5a5a5a";
+  Put(std::string("Bmpdata/") + kBig5Maker + ".bmp", SolidPictureFile(QColor(red.c_str()), "BMP"));
+  Put("Bmpdata/NULL.bmp", SolidPictureFile(QColor(grey.c_str()), "BMP"));
+  auto dialog = Make();
+  dialog->show();
+  auto shown = [&dialog] {
+    return dialog->Image1()->pixmap().toImage().pixelColor(2, 2).name().toStdString();
+  };
+  EXPECT_EQ(shown(), grey);
+  ClickRow(dialog->MaunListBox(), QString::fromUtf8("光華電子"));
+  EXPECT_EQ(shown(), red);
+  ClickRow(dialog->MaunListBox(), "Quenlet Demo");
+  EXPECT_EQ(shown(), grey);
 }
 
 TEST_F(SelectIcDialogTest, ManufacturerWithoutPartsClearsThePart) {
