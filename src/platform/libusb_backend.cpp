@@ -152,6 +152,12 @@ int64_t LibusbBackend::Bulk(uint8_t endpoint, uint8_t* data, uint32_t count) {
   int transferred = 0;
   int r = libusb_bulk_transfer(handle_, endpoint, data, static_cast<int>(count), &transferred,
                                kBulkTimeoutMs);
+  if (r == LIBUSB_ERROR_PIPE) {
+    // The unit stalled the endpoint: it stays halted, through every close
+    // and open, until the host clears it. This transfer failed; the next
+    // one must not.
+    libusb_clear_halt(handle_, endpoint);
+  }
   if (r != 0) return -1;
   return transferred;
 }

@@ -18,10 +18,12 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numeric>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,12 +63,16 @@ std::string DeviceRecord(int devnum, uint16_t product_id) {
 // The kernel's side of usbfs for one device: URBs complete at once, answered
 // by the simulated unit, and wait to be reaped. With a bound driver the
 // device stands for another product that shares the unit's id.
+// A bulk endpoint that stalls is halted, as on real hardware: every later
+// URB on it fails with EPIPE, through closes and opens, until the host
+// clears the halt (USBDEVFS_CLEAR_HALT).
 struct EmulatedUnit {
   SimulatedUnit unit;
   std::deque<UMockdevIoctlData*> done;
   bool unplugged = false;
   int urbs = 0;
   std::string bound_driver;             // the kernel driver of interface 0, if any
+  std::set<unsigned> halted;            // bulk endpoints that stalled and were not cleared
   std::vector<unsigned long> requests;  // every ioctl, in order
 
   ~EmulatedUnit() {
@@ -90,8 +96,13 @@ struct EmulatedUnit {
       r.length = static_cast<uint16_t>(buffer[6] | buffer[7] << 8);
       moved = unit.Control(r, buffer + 8);
     } else if (urb->type == USBDEVFS_URB_TYPE_BULK) {
+      if (halted.count(urb->endpoint) != 0) {
+        urb->status = -EPIPE;
+        return;
+      }
       const auto length = static_cast<uint32_t>(urb->buffer_length);
       moved = (urb->endpoint & 0x80) ? unit.BulkIn(buffer, length) : unit.BulkOut(buffer, length);
+      if (moved < 0) halted.insert(urb->endpoint);
     }
     urb->status = moved < 0 ? -EPIPE : 0;
     urb->actual_length = moved < 0 ? 0 : static_cast<int>(moved);
@@ -115,6 +126,14 @@ gboolean HandleIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer u
     case USBDEVFS_RELEASEINTERFACE:
       umockdev_ioctl_client_complete(client, 0, 0);
       return TRUE;
+    case USBDEVFS_CLEAR_HALT: {
+      UMockdevIoctlData* endpoint = umockdev_ioctl_data_resolve(arg, 0, sizeof(unsigned), nullptr);
+      unsigned address = 0;
+      std::memcpy(&address, endpoint->data, sizeof address);
+      emulated->halted.erase(address);
+      umockdev_ioctl_client_complete(client, 0, 0);
+      return TRUE;
+    }
     case USBDEVFS_SUBMITURB: {
       UMockdevIoctlData* urb_data =
           umockdev_ioctl_data_resolve(arg, 0, sizeof(struct usbdevfs_urb), nullptr);
@@ -304,6 +323,40 @@ TEST_F(LibusbBackendTest, AnUnpluggedUnitFailsItsTransfers) {
   EXPECT_FALSE(transport_->UsbDataWrite(sizeof block, block));
   EXPECT_GE(emulated_.urbs, 3);
   EXPECT_TRUE(transport_->CloseProgrammer());
+}
+
+// One stall halts the endpoint until the host clears it: the transfer that
+// stalled fails, the next one on that endpoint goes through, after a
+// reconnect too.
+TEST_F(LibusbBackendTest, AnEndpointThatStalledOnceWorksFromTheNextTransfer) {
+  const std::vector<uint8_t> block = testing::Pattern(128, 0x33);
+  std::vector<uint8_t> raw(512);
+  std::iota(unit().raw_memory().begin(), unit().raw_memory().end(), uint8_t{7});
+  auto write_parameters = [&] {
+    return SendRequest(*transport_, 0x47, 0x0B00, 0x0080) &&
+           transport_->UsbDataWrite(static_cast<uint32_t>(block.size()), block.data());
+  };
+  auto read_raw = [&] {
+    return SendRequest(*transport_, 0x46, 0x0800, 0x0200) &&
+           transport_->UsbDataRead(static_cast<uint32_t>(raw.size()), raw.data());
+  };
+  for (const bool out : {true, false}) {
+    SCOPED_TRACE(out ? "bulk OUT" : "bulk IN");
+    const std::function<bool()> transfer =
+        out ? std::function<bool()>(write_parameters) : std::function<bool()>(read_raw);
+    ASSERT_TRUE(transport_->OpenProgrammer(kProgrammerProductId));
+    unit().FailTransferNumber(1);
+    EXPECT_FALSE(transfer());
+    EXPECT_TRUE(transfer());
+    EXPECT_TRUE(transfer());
+    EXPECT_TRUE(transport_->CloseProgrammer());
+    ASSERT_TRUE(transport_->OpenProgrammer(kProgrammerProductId));
+    EXPECT_TRUE(transfer());
+    EXPECT_TRUE(transport_->CloseProgrammer());
+    EXPECT_TRUE(emulated_.halted.empty());
+  }
+  EXPECT_TRUE(std::equal(block.begin(), block.end(), unit().parameter_block().begin()));
+  EXPECT_TRUE(std::equal(raw.begin(), raw.end(), unit().raw_memory().begin()));
 }
 
 TEST_F(LibusbBackendTest, AStalledRequestFails) {
