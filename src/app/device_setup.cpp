@@ -27,12 +27,14 @@ void ProgrammerDeviceSetup::Apply(bool part_changed) {
   view.Show(Indicator::Multi_Hint);
   ctx_.device.DeviceChanged = part_changed ? 1 : 0;
 
-  if (apply_buffer_size_) apply_buffer_size_();
+  const IcLoadOutcome loaded = load_device_ ? load_device_() : IcLoadOutcome{};
   ctx_.state.SetDataSetMode(0);
-  ReopenAndConfigure(ctx_.link);
+  // A unit that did not take the driver is in no state for the rest.
+  const bool unit_unfit = loaded.driver == DriverUpload::Failed;
+  if (!unit_unfit) ReopenAndConfigure(ctx_.link);
 
   if (ctx_.device.Option_Fuse_Type == 1) {
-    if (ReconnectProgrammer(ctx_, true)) HeldDataSum(ctx_, false);
+    if (!unit_unfit && ReconnectProgrammer(ctx_, true)) HeldDataSum(ctx_, false);
     return;
   }
   // The range as users have always had it (their recorded sums depend on
