@@ -3,6 +3,7 @@
 #include <array>
 
 #include "programmer/buffer_upload.h"
+#include "programmer/not_connected.h"
 #include "programmer/operation_frame.h"
 #include "programmer/step_fail.h"
 #include "programmer/transport.h"
@@ -52,7 +53,7 @@ void ShowSumAgainstLast(OperationContext& ctx, uint32_t sum) {
 bool ReconnectProgrammer(OperationContext& ctx, bool step_fail_when_absent) {
   if (ReconnectUnit(ctx.link)) return true;
   if (step_fail_when_absent) StepFail(ctx);
-  ctx.messages.Show(ctx.state.NotConnectedText);
+  ShowNotConnected(ctx.messages, ctx.link.transport, ctx.state.NotConnectedText);
   return false;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/program_paths.h"
 #include "platform/strprintf.h"
 #include "programmer/identification.h"
+#include "programmer/not_connected.h"
 #include "programmer/protocol.h"
 #include "state/operation_messages.h"
 
@@ -70,7 +71,7 @@ DriverUpload UploadDriverImage(ProgrammerLink& link, const std::vector<uint8_t>&
   Transport& t = link.transport;
   t.CloseProgrammer();
   if (!t.OpenProgrammer(kProgrammerProductId)) {
-    link.messages.Show(kNoUnitText);
+    ShowNotConnected(link.messages, t, kNoUnitText);
     return DriverUpload::NoUnit;
   }
   if (const std::optional<std::string> failure = SendDriverPasses(t, image, number_passes, name)) {

@@ -10,6 +10,7 @@
 #include "app_fixture.h"
 #include "device/select_ic_logic.h"
 #include "platform/strprintf.h"
+#include "programmer/not_connected.h"
 #include "support/program_dir.h"
 
 namespace quenlet::testing {
@@ -216,6 +217,40 @@ TEST_F(DeviceChoiceTest, WithoutAUnitOkChoosesTheDevice) {
   EXPECT_THAT(messages.texts(),
               ::testing::ElementsAre("Please Open your USB", Application::kNotConnectedText));
   EXPECT_FALSE(window.sram_buttons);
+}
+
+// A unit on USB that cannot be opened: wherever the program says that no
+// unit is connected (the driver upload of a device load, the reconnect of
+// a held-data sum), it also says what happened and what to do.
+TEST_F(DeviceChoiceTest, AUnitFoundButNotOpenedIsExplainedWhereNotConnectedIsSaid) {
+  const std::pair<UsbOpenProblem, std::string> cases[] = {
+      {UsbOpenProblem::NoAccess, strprintf(kUnitNoAccessFormat, "001/001 (1234:0a3d)")},
+      {UsbOpenProblem::Busy, strprintf(kUnitBusyFormat, "001/001 (1234:0a3d)")},
+  };
+  for (const auto& [problem, explanation] : cases) {
+    SCOPED_TRACE(explanation);
+    messages.boxes.clear();
+    before_start = [problem](SimulatedBackend& s) { s.SetUnitRefuses(problem); };
+    StartAndShow();  // the restore's device loads say it once
+    const std::string no_unit = "Please Open your USB\n\n" + explanation;
+    EXPECT_THAT(messages.texts(), ::testing::ElementsAre(no_unit));
+
+    auto dialog = Dialog();
+    messages.boxes.clear();
+    Choose(*dialog, "Quenlet Demo", "QDH-016");
+    ASSERT_TRUE(dialog->OKBtnClick());
+    EXPECT_THAT(messages.texts(),
+                ::testing::ElementsAre(
+                    no_unit, std::string(Application::kNotConnectedText) + "\n\n" + explanation));
+    EXPECT_TRUE(sim->unit().log().TransferLines().empty());
+    dialog.reset();
+    app.reset();
+  }
+  // Without the unit on USB, the texts alone.
+  before_start = [](SimulatedBackend& s) { s.SetUnitPresent(false); };
+  messages.boxes.clear();
+  StartAndShow();
+  EXPECT_THAT(messages.texts(), ::testing::ElementsAre("Please Open your USB"));
 }
 
 // A device file the load refuses, left in History_1.ini by an earlier

@@ -5,9 +5,13 @@
 
 #include <errno.h>
 #include <glib.h>
+#include <linux/capability.h>
 #include <linux/ioctl.h>
 #include <linux/usbdevice_fs.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <umockdev.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -72,6 +76,7 @@ struct EmulatedUnit {
   bool unplugged = false;
   int urbs = 0;
   std::string bound_driver;             // the kernel driver of interface 0, if any
+  int claim_errno = 0;                  // USBDEVFS_CLAIMINTERFACE fails with it (EBUSY)
   std::set<unsigned> halted;            // bulk endpoints that stalled and were not cleared
   std::vector<unsigned long> requests;  // every ioctl, in order
 
@@ -123,6 +128,12 @@ gboolean HandleIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer u
       return TRUE;
     }
     case USBDEVFS_CLAIMINTERFACE:
+      if (emulated->claim_errno != 0) {
+        umockdev_ioctl_client_complete(client, -1, emulated->claim_errno);
+        return TRUE;
+      }
+      umockdev_ioctl_client_complete(client, 0, 0);
+      return TRUE;
     case USBDEVFS_RELEASEINTERFACE:
       umockdev_ioctl_client_complete(client, 0, 0);
       return TRUE;
@@ -183,6 +194,29 @@ gboolean HandleIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer u
       return TRUE;
   }
 }
+
+// The calling thread without the rights to pass over file modes (root's
+// CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH), as a user without the udev
+// rule; given back at the end of the scope.
+class WithoutFileRights {
+ public:
+  WithoutFileRights() {
+    if (syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    reduced_ = syscall(SYS_capset, &header_, reduced) == 0;
+  }
+  ~WithoutFileRights() {
+    if (reduced_) syscall(SYS_capset, &header_, saved_);
+  }
+  WithoutFileRights(const WithoutFileRights&) = delete;
+  WithoutFileRights& operator=(const WithoutFileRights&) = delete;
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+  bool reduced_ = false;
+};
 
 class LibusbBackendTest : public ::testing::Test {
  protected:
@@ -272,8 +306,10 @@ TEST_F(LibusbBackendTest, ADeviceHeldByAKernelDriverIsPassedOver) {
     EXPECT_EQ(disk_.urbs, 0);
     if (debug) {
       EXPECT_EQ(log,
+                "quenlet: USB search for product id 0a3d: 3 devices\n"
                 "quenlet: USB device 001/004 (1234:0a3d) passed over: a kernel driver holds its "
-                "interface 0\n");
+                "interface 0\n"
+                "quenlet: USB device 001/003 (1234:0a3d) taken\n");
     } else {
       EXPECT_EQ(log, "");
     }
@@ -357,6 +393,73 @@ TEST_F(LibusbBackendTest, AnEndpointThatStalledOnceWorksFromTheNextTransfer) {
   }
   EXPECT_TRUE(std::equal(block.begin(), block.end(), unit().parameter_block().begin()));
   EXPECT_TRUE(std::equal(raw.begin(), raw.end(), unit().raw_memory().begin()));
+}
+
+// The unit is on USB but cannot be opened or claimed: the search passes it
+// over and keeps why, for the operator; with QUENLET_USB_DEBUG every
+// device it looked at is named with why it was passed over.
+TEST_F(LibusbBackendTest, AUnitThatCannotBeOpenedOrClaimedSaysWhy) {
+  gchar* root = umockdev_testbed_get_root_dir(testbed_);
+  const std::string node = std::string(root) + "/dev/bus/usb/001/003";
+  g_free(root);
+  struct Case {
+    const char* name;
+    UsbOpenProblem problem;
+    const char* detail;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"another program holds it", UsbOpenProblem::Busy, "LIBUSB_ERROR_BUSY",
+       "another program holds its interface 0 (LIBUSB_ERROR_BUSY)"},
+      {"no rights to its node", UsbOpenProblem::NoAccess, "LIBUSB_ERROR_ACCESS",
+       "this user may not open it (LIBUSB_ERROR_ACCESS): no udev rule for it, or not in its "
+       "group"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::setenv("QUENLET_USB_DEBUG", "1", 1);
+    LibusbBackend backend;
+    ::unsetenv("QUENLET_USB_DEBUG");
+    Transport transport(backend);
+    struct stat mode_before {};
+    ASSERT_EQ(::stat(node.c_str(), &mode_before), 0);
+    if (c.problem == UsbOpenProblem::Busy) emulated_.claim_errno = EBUSY;
+    if (c.problem == UsbOpenProblem::NoAccess) {
+      ASSERT_EQ(::chmod(node.c_str(), 0), 0);
+    }
+    ::testing::internal::CaptureStderr();
+    bool opened = false;
+    {
+      // Root opens any node: the search runs without that right.
+      const WithoutFileRights as_a_user;
+      opened = transport.OpenProgrammer(kProgrammerProductId);
+    }
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    ::chmod(node.c_str(), mode_before.st_mode & 07777);
+    emulated_.claim_errno = 0;
+
+    EXPECT_FALSE(opened);
+    ASSERT_TRUE(transport.unit_problem().has_value());
+    EXPECT_EQ(transport.unit_problem()->problem, c.problem);
+    EXPECT_EQ(transport.unit_problem()->device, "001/003 (1234:0a3d)");
+    EXPECT_EQ(transport.unit_problem()->detail, c.detail);
+    EXPECT_EQ(log, std::string("quenlet: USB search for product id 0a3d: 3 devices\n"
+                               "quenlet: USB device 001/004 (1234:0a3d) passed over: a kernel "
+                               "driver holds its interface 0\n"
+                               "quenlet: USB device 001/003 (1234:0a3d) passed over: ") +
+                       c.why +
+                       "\n"
+                       "quenlet: USB device 001/002 (1234:1111) passed over: product id 1111, "
+                       "not 0a3d\n");
+    // Once it can be opened, the search takes it and forgets the problem.
+    ::testing::internal::CaptureStderr();
+    const bool reopened = transport.OpenProgrammer(kProgrammerProductId);
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+                ::testing::EndsWith("quenlet: USB device 001/003 (1234:0a3d) taken\n"));
+    ASSERT_TRUE(reopened);
+    EXPECT_FALSE(transport.unit_problem().has_value());
+    EXPECT_TRUE(transport.CloseProgrammer());
+  }
 }
 
 TEST_F(LibusbBackendTest, AStalledRequestFails) {
