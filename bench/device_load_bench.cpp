@@ -59,7 +59,7 @@ void BM_LoadDeviceFile52MB(benchmark::State& state) {
   IcIniLoader loader(world.device, world.state, paths, link, world.messages);
   for (auto _ : state) {
     const IcLoadOutcome outcome = loader.LoadIcParameters(0, 0, 0);
-    if (outcome.status != IcLoadStatus::Loaded || !outcome.driver_sent ||
+    if (outcome.status != IcLoadStatus::Loaded || !outcome.driver_sent() ||
         world.device.Name != "HARDTEST") {
       state.SkipWithError("the device did not load");
       break;

@@ -18,7 +18,9 @@ namespace {
 
 class NoUnit : public quenlet::DeviceLoaderLink {
  public:
-  bool SendDriverFile(quenlet::MainFormState&, const std::string&) override { return true; }
+  quenlet::DriverUpload SendDriverFile(quenlet::MainFormState&, const std::string&) override {
+    return quenlet::DriverUpload::Sent;
+  }
   void LoadDeviceAlgorithm(quenlet::MainFormState&, const std::string&, const std::string&,
                            const std::string&, const std::string&) override {}
 };

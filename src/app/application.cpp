@@ -241,9 +241,13 @@ void Application::Restore() {
   state_.RestoringSession = 1;
   device_.IcIniPath = ic_file.value_or(stored);
   device_.SelectedIcIniPath = device_.IcIniPath;
-  loader_.LoadIcParameters(0, 0, 0);
-  // A device file without its device section names no device either.
-  if (device_.HoldsNoDevice) SetSelectedType(kNoManufacturer, kNoManufacturer);
+  const IcLoadOutcome restored = loader_.LoadIcParameters(0, 0, 0);
+  // A device file without its device section, or one whose values the load
+  // refuses, names no device either: the label must not name a device the
+  // record does not hold.
+  if (device_.HoldsNoDevice || restored.status == IcLoadStatus::Failed) {
+    SetSelectedType(kNoManufacturer, kNoManufacturer);
+  }
   if (state_.WrongProgrammer == 1) {
     // The window closes through the queued close; nothing more is done.
     state_.RestoringSession = 0;
@@ -276,8 +280,8 @@ void Application::TickStepBoxes(const std::array<bool, 5>& ticks) {
   for (size_t i = 0; i < ticks.size(); ++i) pictures_.TickBox(kStepBoxes[i], ticks[i]);
 }
 
-void Application::ApplyDeviceBufferSize() {
-  loader_.LoadIcParameters(0, 0, 0);
+IcLoadOutcome Application::LoadDeviceAndSizeBuffer() {
+  IcLoadOutcome loaded = loader_.LoadIcParameters(0, 0, 0);
   switch (device_.Width()) {
     case DataWidth::Word:
       state_.DeviceBufferSize = std::max<uint32_t>(device_.IcDeviceSize, 0x20000);
@@ -294,6 +298,7 @@ void Application::ApplyDeviceBufferSize() {
     state_.BufferSize = state_.DeviceBufferSize;
   }
   buffer_.ResizeBuffer(state_.DeviceBufferSize, messages_);
+  return loaded;
 }
 
 void Application::FollowChosenDevice() {

@@ -209,7 +209,9 @@ class Application : public LoadSaveHost {
   void RestoreLastSession();
   bool Restored() const { return restored_; }
   // Loads the device again and sizes the data buffer for it.
-  void ApplyDeviceBufferSize() override;
+  void ApplyDeviceBufferSize() override { LoadDeviceAndSizeBuffer(); }
+  // ApplyDeviceBufferSize, telling how the load went.
+  IcLoadOutcome LoadDeviceAndSizeBuffer();
   // After a device was chosen and loaded (the device dialog's OK, a project
   // opened, the restore at start-up): nothing has run on it yet, so the
   // result indicator is empty (no Pass, Wait or Fail of the device before);

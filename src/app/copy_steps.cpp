@@ -337,7 +337,8 @@ void InstallCopySteps(Application& app, FuseEditorSteps fuse) {
     LoadSaveContext context = app.LoadSave();
     LoadStepResult result;
     result.loaded = LoadFileClick(context);
-    result.driver_failed = app.loader().Loads() != loads && !app.loader().LastOutcome().driver_sent;
+    result.driver_failed =
+        app.loader().Loads() != loads && app.loader().LastOutcome().driver == DriverUpload::Failed;
     return result;
   };
   hooks.save_file = [&app] {

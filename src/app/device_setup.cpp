@@ -27,11 +27,14 @@ void ProgrammerDeviceSetup::Apply(bool part_changed) {
   view.Show(Indicator::Multi_Hint);
   ctx_.device.DeviceChanged = part_changed ? 1 : 0;
 
-  if (apply_buffer_size_) apply_buffer_size_();
+  const IcLoadOutcome loaded = load_device_ ? load_device_() : IcLoadOutcome{};
   ctx_.state.SetDataSetMode(0);
-  ReopenAndConfigure(ctx_.link);
+  // A unit that did not take the driver is in no state for the rest.
+  const bool unit_unfit = loaded.driver == DriverUpload::Failed;
+  if (!unit_unfit) ReopenAndConfigure(ctx_.link);
 
   if (ctx_.device.Option_Fuse_Type == 1) {
+    if (unit_unfit) return;
     if (!ReconnectUnit(ctx_.link)) {
       ctx_.outcomes.Present(NoUnitOutcome(ctx_, Step::Count));
       return;

@@ -6,6 +6,7 @@
 // else the buffer's over the device range.
 #include <functional>
 
+#include "device/ic_ini_loader.h"
 #include "device/select_ic_logic.h"
 
 namespace quenlet {
@@ -14,15 +15,20 @@ struct OperationContext;
 
 class ProgrammerDeviceSetup : public DeviceSetup {
  public:
-  // `apply_buffer_size` loads the chosen device and sizes the buffer for it.
-  ProgrammerDeviceSetup(OperationContext& ctx, std::function<void()> apply_buffer_size)
-      : ctx_(ctx), apply_buffer_size_(std::move(apply_buffer_size)) {}
+  // `load_device` loads the chosen device and sizes the buffer for it
+  // (Application::LoadDeviceAndSizeBuffer).
+  ProgrammerDeviceSetup(OperationContext& ctx, std::function<IcLoadOutcome()> load_device)
+      : ctx_(ctx), load_device_(std::move(load_device)) {}
 
+  // A load whose driver upload failed at a unit that answered leaves the
+  // device chosen and its values loaded, but sends nothing more: the upload
+  // has said why, once. With no unit at all the device is chosen as in
+  // DEMO mode.
   void Apply(bool part_changed) override;
 
  private:
   OperationContext& ctx_;
-  std::function<void()> apply_buffer_size_;
+  std::function<IcLoadOutcome()> load_device_;
 };
 
 }  // namespace quenlet

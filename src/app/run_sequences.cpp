@@ -9,6 +9,7 @@
 #include "programmer/device_program.h"
 #include "programmer/operation_context.h"
 #include "programmer/run_controls.h"
+#include "programmer/not_connected.h"
 #include "programmer/single_shot_ops.h"
 #include "programmer/uploads.h"
 #include "state/operation_messages.h"
@@ -140,7 +141,9 @@ bool AutoRun_HintClick(Application& app) {
   if (ctx.lock.Busy()) return false;
   // A unit pulled during the session keeps its open handle: only a fresh
   // open tells whether one is there.
-  if (!ReconnectUnit(ctx.link)) ctx.messages.Show(ctx.state.NotConnectedText);
+  if (!ReconnectUnit(ctx.link)) {
+    ShowNotConnected(ctx.messages, ctx.link.transport, ctx.state.NotConnectedText);
+  }
   return false;
 }
 

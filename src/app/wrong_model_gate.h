@@ -19,6 +19,10 @@ class WrongModelGate : public UsbBackend {
   }
   bool Open(int number) override { return !Shut() && inner_.Open(number); }
   void Close() override { inner_.Close(); }
+  UsbOpenFailure LastOpenFailure() const override { return inner_.LastOpenFailure(); }
+  std::string DeviceName(int number) const override { return inner_.DeviceName(number); }
+  bool Debugging() const override { return inner_.Debugging(); }
+  void DebugLine(const std::string& line) override { inner_.DebugLine(line); }
   int ControlTransfer(const VendorRequest& request, uint8_t* data) override {
     return Shut() ? -1 : inner_.ControlTransfer(request, data);
   }

@@ -38,6 +38,7 @@ class KeyReader {
   explicit KeyReader(const std::optional<std::string>& path) {
     if (path) ini_.emplace(*path);
   }
+  bool FileRead() const { return ini_ && ini_->FileRead(); }
   bool HasDeviceSection() const { return ini_ && ini_->SectionExists(kIcIniSection); }
   std::string Text(const char* key, const char* default_value) const {
     return ini_ ? ini_->ReadString(kIcIniSection, key, default_value) : default_value;
@@ -150,8 +151,8 @@ void BuildInformationText(const KeyReader& keys, SelectedDevice& d) {
 
 // Everything after the driver upload, into the fresh copies `d` and `fields`.
 void ReadDevice(const KeyReader& keys, const std::string& program_dir, int32_t operation,
-                uint16_t block_number, uint16_t address_in_block, const std::string& fpga_file,
-                const std::string& user_wav, SelectedDevice& d, DeviceStateFields& fields) {
+                uint16_t block_number, uint16_t address_in_block, SelectedDevice& d,
+                DeviceStateFields& fields) {
   using B = DeviceParameterBlock;
   B& block = d.Block;
 
@@ -265,10 +266,25 @@ void ReadDevice(const KeyReader& keys, const std::string& program_dir, int32_t o
 
   // Stored form; the link and the existence test resolve them.
   const std::string folder = program_dir + "FPGA\\";
-  d.SupportFilePaths[kFpgaFile] = folder + fpga_file;
-  d.SupportFilePaths[kUserWav] = folder + user_wav;
+  d.SupportFilePaths[kFpgaFile] = folder + keys.Text("FPGAFile", "None");
+  d.SupportFilePaths[kUserWav] = folder + keys.Text("UserWav", "None");
   d.SupportFilePaths[kPinScanDrv] = folder + pin_scan_drv;
   d.SupportFilePaths[kPinScanFpga] = folder + pin_scan_fpga;
+}
+
+// ReadDevice with its refusal as the text the operator is shown; empty when
+// every value was accepted.
+std::string ReadDeviceProblem(const KeyReader& keys, const std::string& program_dir,
+                              int32_t operation, uint16_t block_number, uint16_t address_in_block,
+                              SelectedDevice& d, DeviceStateFields& fields) {
+  try {
+    ReadDevice(keys, program_dir, operation, block_number, address_in_block, d, fields);
+  } catch (const ConversionError& e) {
+    return e.what();
+  } catch (const DeviceFileError& e) {
+    return e.what();
+  }
+  return {};
 }
 
 }  // namespace
@@ -340,12 +356,13 @@ std::string DeviceFileProblem(const ProgramPaths& paths, const std::string& ic_i
   if (!file || !paths.FileExists(ic_ini_path)) {
     return strprintf(op_text::kCannotOpenFileFormat, shown.c_str());
   }
-  const IniSnapshot ini(*file);
-  if (!ini.FileRead()) return strprintf(op_text::kCannotOpenFileFormat, shown.c_str());
-  if (!ini.SectionExists(kIcIniSection)) {
-    return strprintf(op_text::kNoDeviceSectionFormat, shown.c_str());
-  }
-  return {};
+  const KeyReader keys(file);
+  if (!keys.FileRead()) return strprintf(op_text::kCannotOpenFileFormat, shown.c_str());
+  if (!keys.HasDeviceSection()) return strprintf(op_text::kNoDeviceSectionFormat, shown.c_str());
+  // Every value as a load reads it, into a record of its own.
+  SelectedDevice scratch;
+  DeviceStateFields fields;
+  return ReadDeviceProblem(keys, paths.root(), 0, 0, 0, scratch, fields);
 }
 
 std::optional<uint8_t> SocketPin(int64_t package_pin, uint8_t package_pins) {
@@ -381,22 +398,16 @@ IcLoadOutcome IcIniLoader::Load(int32_t operation, uint16_t block_number,
   const std::optional<std::string> file = paths_.Resolve(next.IcIniPath);
   const KeyReader keys(paths_.FileExists(next.IcIniPath) ? file : std::nullopt);
   const bool no_device_file = !keys.HasDeviceSection();
-  const std::string fpga_file = keys.Text("FPGAFile", "None");
-  const std::string user_wav = keys.Text("UserWav", "None");
   // The driver goes out before the rest of the file is looked at.
-  const bool driver_sent = link_.SendDriverFile(state_, user_wav);
-  if (state_.WrongProgrammer != 0) return {IcLoadStatus::WrongProgrammer, {}};
+  const DriverUpload driver = link_.SendDriverFile(state_, keys.Text("UserWav", "None"));
+  if (state_.WrongProgrammer != 0) return {IcLoadStatus::WrongProgrammer, {}, driver};
 
   DeviceStateFields fields = DeviceStateFields::From(state_);
-  try {
-    ReadDevice(keys, state_.ProgramDir, operation, block_number, address_in_block, fpga_file,
-               user_wav, next, fields);
-  } catch (const ConversionError& e) {
-    messages_.ShowError(e.what());
-    return {IcLoadStatus::Failed, e.what(), driver_sent};
-  } catch (const DeviceFileError& e) {
-    messages_.ShowError(e.what());
-    return {IcLoadStatus::Failed, e.what(), driver_sent};
+  if (std::string problem = ReadDeviceProblem(keys, state_.ProgramDir, operation, block_number,
+                                              address_in_block, next, fields);
+      !problem.empty()) {
+    messages_.ShowError(problem);
+    return {IcLoadStatus::Failed, std::move(problem), driver};
   }
 
   next.MissingFileCount = 0;
@@ -410,12 +421,12 @@ IcLoadOutcome IcIniLoader::Load(int32_t operation, uint16_t block_number,
   next.HoldsNoDevice = no_device_file;
   device_ = std::move(next);
   fields.CommitTo(state_);
-  if (no_device_file) return {IcLoadStatus::NoDeviceFile, {}, driver_sent};
-  if (device_.MissingFileCount != 0) return {IcLoadStatus::MissingSupportFile, {}, driver_sent};
+  if (no_device_file) return {IcLoadStatus::NoDeviceFile, {}, driver};
+  if (device_.MissingFileCount != 0) return {IcLoadStatus::MissingSupportFile, {}, driver};
 
   const auto& p = device_.SupportFilePaths;
   link_.LoadDeviceAlgorithm(state_, p[kFpgaFile], p[kUserWav], p[kPinScanDrv], p[kPinScanFpga]);
-  return {IcLoadStatus::Loaded, {}, driver_sent};
+  return {IcLoadStatus::Loaded, {}, driver};
 }
 
 }  // namespace quenlet

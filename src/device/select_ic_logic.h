@@ -63,9 +63,9 @@ inline constexpr const char* kCatalogueUnreadableFormat =
 
 // The device file a choice leads to, as OK takes it: the program
 // directory, "INI\" and the part's file in the catalogue `select_ini`.
-// nullopt, after saying what is wrong (DeviceFileProblem), when that file is
-// not there or describes no device: such a choice would leave the program
-// with a device of defaults only.
+// nullopt, after saying what is wrong (DeviceFileProblem), when that file
+// would not load: a device is chosen whole or not at all, so nothing of the
+// choice may be recorded before its file is known to load.
 std::optional<std::string> ChosenDeviceFile(const ProgramPaths& paths, const MainFormState& state,
                                             const std::string& select_ini,
                                             const std::string& manufacturer,

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace quenlet {
 namespace {
@@ -94,38 +95,69 @@ bool LibusbBackend::ReadDeviceDescriptor(int number, DeviceDescriptor& descripto
 
 bool LibusbBackend::Open(int number) {
   Close();
+  last_failure_ = {};
   if (!list_ || number < 0 || number >= count_) return false;
   libusb_device* device = list_[number];
   uint8_t in = 0, out = 0;
-  if (!FindBulkEndpoints(device, in, out)) return false;
-  if (libusb_open(device, &handle_) != 0) {
-    handle_ = nullptr;
+  if (!FindBulkEndpoints(device, in, out)) {
+    last_failure_.problem = UsbOpenProblem::NotUsable;
     return false;
+  }
+  if (const int r = libusb_open(device, &handle_); r != 0) {
+    handle_ = nullptr;
+    return Refused(r);
   }
   if (libusb_kernel_driver_active(handle_, kInterface) == 1) {
     // Not ours: taking it from its driver would break that device's work.
-    if (debug_) {
-      libusb_device_descriptor d{};
-      libusb_get_device_descriptor(device, &d);
-      std::fprintf(stderr,
-                   "quenlet: USB device %03u/%03u (%04x:%04x) passed over: a kernel driver holds "
-                   "its interface %d\n",
-                   libusb_get_bus_number(device), libusb_get_device_address(device), d.idVendor,
-                   d.idProduct, kInterface);
-    }
     libusb_close(handle_);
     handle_ = nullptr;
+    last_failure_.problem = UsbOpenProblem::KernelDriver;
     return false;
   }
-  if (libusb_claim_interface(handle_, kInterface) != 0) {
+  if (const int r = libusb_claim_interface(handle_, kInterface); r != 0) {
     libusb_close(handle_);
     handle_ = nullptr;
-    return false;
+    return Refused(r);
   }
   claimed_ = true;
   in_endpoint_ = in;
   out_endpoint_ = out;
+  last_failure_.problem = UsbOpenProblem::None;
   return true;
+}
+
+bool LibusbBackend::Refused(int libusb_error) {
+  switch (libusb_error) {
+    case LIBUSB_ERROR_ACCESS:
+      last_failure_.problem = UsbOpenProblem::NoAccess;
+      break;
+    case LIBUSB_ERROR_BUSY:
+      last_failure_.problem = UsbOpenProblem::Busy;
+      break;
+    case LIBUSB_ERROR_NO_DEVICE:
+      last_failure_.problem = UsbOpenProblem::Gone;
+      break;
+    default:
+      last_failure_.problem = UsbOpenProblem::Failed;
+      break;
+  }
+  last_failure_.detail = libusb_error_name(libusb_error);
+  return false;
+}
+
+std::string LibusbBackend::DeviceName(int number) const {
+  if (!list_ || number < 0 || number >= count_) return "#" + std::to_string(number);
+  libusb_device* device = list_[number];
+  libusb_device_descriptor d{};
+  libusb_get_device_descriptor(device, &d);
+  char name[32];
+  std::snprintf(name, sizeof name, "%03u/%03u (%04x:%04x)", libusb_get_bus_number(device),
+                libusb_get_device_address(device), d.idVendor, d.idProduct);
+  return name;
+}
+
+void LibusbBackend::DebugLine(const std::string& line) {
+  if (debug_) std::fprintf(stderr, "quenlet: %s\n", line.c_str());
 }
 
 void LibusbBackend::Close() {
@@ -152,6 +184,12 @@ int64_t LibusbBackend::Bulk(uint8_t endpoint, uint8_t* data, uint32_t count) {
   int transferred = 0;
   int r = libusb_bulk_transfer(handle_, endpoint, data, static_cast<int>(count), &transferred,
                                kBulkTimeoutMs);
+  if (r == LIBUSB_ERROR_PIPE) {
+    // The unit stalled the endpoint: it stays halted, through every close
+    // and open, until the host clears it. This transfer failed; the next
+    // one must not.
+    libusb_clear_halt(handle_, endpoint);
+  }
   if (r != 0) return -1;
   return transferred;
 }

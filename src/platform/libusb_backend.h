@@ -4,7 +4,9 @@
 // first bulk IN and bulk OUT endpoints of it. A device whose interface 0 a
 // kernel driver holds is never taken from that driver: another product may
 // share the unit's product id (a USB disk, say), and it is passed over.
-// QUENLET_USB_DEBUG (set and not empty) logs such devices on stderr.
+// A device that cannot be opened or claimed says why (LastOpenFailure).
+// QUENLET_USB_DEBUG (set and not empty) sends the search's account of every
+// device to stderr.
 #include <cstdint>
 
 #include "platform/usb_backend.h"
@@ -38,12 +40,18 @@ class LibusbBackend : public UsbBackend {
   bool ReadDeviceDescriptor(int number, DeviceDescriptor& descriptor) override;
   bool Open(int number) override;
   void Close() override;
+  UsbOpenFailure LastOpenFailure() const override { return last_failure_; }
+  std::string DeviceName(int number) const override;
+  bool Debugging() const override { return debug_; }
+  void DebugLine(const std::string& line) override;
   int ControlTransfer(const VendorRequest& request, uint8_t* data) override;
   int64_t BulkRead(uint8_t* data, uint32_t count) override;
   int64_t BulkWrite(const uint8_t* data, uint32_t count) override;
 
  private:
   void FreeList();
+  // Records why libusb refused to open or claim the device; false.
+  bool Refused(int libusb_error);
   int64_t Bulk(uint8_t endpoint, uint8_t* data, uint32_t count);
 
   libusb_context* context_ = nullptr;
@@ -54,6 +62,7 @@ class LibusbBackend : public UsbBackend {
   bool claimed_ = false;
   uint8_t in_endpoint_ = 0;
   uint8_t out_endpoint_ = 0;
+  UsbOpenFailure last_failure_;
 };
 
 }  // namespace quenlet

@@ -5,6 +5,7 @@
 // for the real unit and in-process for the simulated one.
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace quenlet {
 
@@ -30,6 +31,22 @@ inline uint16_t DescriptorProductId(const DeviceDescriptor& d) {
   return static_cast<uint16_t>(d[10] | (d[11] << 8));
 }
 
+// Why Open refused a device.
+enum class UsbOpenProblem {
+  None,          // it opened
+  NotUsable,     // no bulk IN and OUT endpoint on interface 0: not the unit
+  KernelDriver,  // a kernel driver holds interface 0: another product with the same id
+  NoAccess,      // this user may not open its device node (no udev rule, or not in the group)
+  Busy,          // another program has claimed its interface
+  Gone,          // it went away while it was being opened
+  Failed,        // the USB stack refused it for another reason
+};
+
+struct UsbOpenFailure {
+  UsbOpenProblem problem = UsbOpenProblem::Failed;
+  std::string detail;  // the USB stack's own name for it ("LIBUSB_ERROR_ACCESS"), if any
+};
+
 class UsbBackend {
  public:
   virtual ~UsbBackend() = default;
@@ -43,6 +60,15 @@ class UsbBackend {
   // cannot be opened or has no usable interface.
   virtual bool Open(int number) = 0;
   virtual void Close() = 0;
+  // Why the last Open failed.
+  virtual UsbOpenFailure LastOpenFailure() const { return {}; }
+  // Device `number` as the operator and the debug account name it:
+  // "001/003 (1234:0a3d)", bus/address and vendor:product.
+  virtual std::string DeviceName(int number) const { return "#" + std::to_string(number); }
+  // QUENLET_USB_DEBUG: whether an account of each search is wanted, one line
+  // per device and why it was taken or passed over; DebugLine writes one.
+  virtual bool Debugging() const { return false; }
+  virtual void DebugLine(const std::string& /*line*/) {}
 
   // A vendor control request on the open device. For device-to-host requests
   // up to request.length bytes are written to `data`; for host-to-device

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "programmer/buffer_upload.h"
+#include "programmer/not_connected.h"
 #include "programmer/operation_frame.h"
 #include "programmer/transport.h"
 #include "programmer/uploads.h"
@@ -49,7 +50,8 @@ void ShowSumAgainstLast(OperationContext& ctx, uint32_t sum) {
 }
 
 StepOutcome NoUnitOutcome(const OperationContext& ctx, Step step) {
-  return StepOutcome::SoundedFirst(step, FailedAt::Unit, {ctx.state.NotConnectedText});
+  return StepOutcome::SoundedFirst(
+      step, FailedAt::Unit, {NotConnectedMessage(ctx.link.transport, ctx.state.NotConnectedText)});
 }
 
 StepOutcome RunHeldDataSum(OperationContext& ctx, bool read_info_block, bool* uploaded) {

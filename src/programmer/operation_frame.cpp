@@ -14,7 +14,8 @@ namespace quenlet {
 bool IcIniReload::Reload() {
   const IcLoadOutcome outcome = loader_.LoadIcParameters(0, 0, 0);
   // A driver that did not go out leaves the unit unfit for the operation.
-  return outcome.driver_sent && (outcome.loaded() || outcome.status == IcLoadStatus::NoDeviceFile);
+  return outcome.driver_sent() &&
+         (outcome.loaded() || outcome.status == IcLoadStatus::NoDeviceFile);
 }
 
 std::optional<StepOutcome> ReloadRefusal(OperationContext& ctx, Step step) {

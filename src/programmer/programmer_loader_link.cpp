@@ -4,8 +4,9 @@
 
 namespace quenlet {
 
-bool ProgrammerLoaderLink::SendDriverFile(MainFormState& /*state*/, const std::string& name) {
-  return quenlet::SendDriverFile(link_, name);
+DriverUpload ProgrammerLoaderLink::SendDriverFile(MainFormState& /*state*/,
+                                                  const std::string& name) {
+  return UploadDeviceDriver(link_, name);
 }
 
 void ProgrammerLoaderLink::LoadDeviceAlgorithm(MainFormState& /*state*/,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/strprintf.h"
+#include "programmer/not_connected.h"
 #include "programmer/operation_context.h"
 #include "programmer/operation_frame.h"
 #include "programmer/protocol.h"
@@ -56,7 +57,7 @@ void SelfTest::Self_OKClick() {
   Transport& t = ctx_.link.transport;
   t.CloseProgrammer();
   if (!t.OpenProgrammer(kProgrammerProductId)) {
-    ctx_.messages.Show(ctx_.state.NotConnectedText);
+    ShowNotConnected(ctx_.messages, t, ctx_.state.NotConnectedText);
   } else {
     ctx_.messages.Show(self_test_text::kWarning);
     cancel_ = 0;

@@ -1,5 +1,6 @@
 #include "programmer/simulated_backend.h"
 
+#include "platform/strprintf.h"
 #include "programmer/transport.h"
 
 namespace quenlet {
@@ -60,12 +61,28 @@ bool SimulatedBackend::ReadDeviceDescriptor(int number, DeviceDescriptor& descri
 bool SimulatedBackend::Open(int number) {
   Close();
   bus_log_.push_back("open " + std::to_string(number));
+  last_failure_ = {};
   if (number < 0 || number >= static_cast<int>(visible_.size())) return false;
   const int position = visible_[number];
-  if (!bus_[position].opens) return false;
+  last_failure_ = {bus_[position].refuses, {}};
+  if (bus_[position].refuses != UsbOpenProblem::None) return false;
   open_position_ = position;
   if (bus_[position].is_unit) unit_.Attached();
   return true;
+}
+
+void SimulatedBackend::SetUnitRefuses(UsbOpenProblem problem) {
+  for (SimulatedBusDevice& d : bus_) {
+    if (d.is_unit) d.refuses = problem;
+  }
+}
+
+std::string SimulatedBackend::DeviceName(int number) const {
+  if (number < 0 || number >= static_cast<int>(visible_.size())) {
+    return "#" + std::to_string(number);
+  }
+  return strprintf("001/%03d (1234:%04x)", visible_[number] + 1,
+                   unsigned{bus_[visible_[number]].product_id});
 }
 
 void SimulatedBackend::Close() {

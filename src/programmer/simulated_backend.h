@@ -16,7 +16,8 @@ namespace quenlet {
 struct SimulatedBusDevice {
   uint16_t product_id = 0;
   bool is_unit = false;  // the simulated unit (its product id is the programmer's)
-  bool opens = true;     // false: open fails (a device held by someone else)
+  // Why its open fails; None: it opens.
+  UsbOpenProblem refuses = UsbOpenProblem::None;
 };
 
 class SimulatedBackend : public UsbBackend {
@@ -34,6 +35,8 @@ class SimulatedBackend : public UsbBackend {
   // What the backend was asked, in order: "descriptor 0", "open 2",
   // "close 2".
   const std::vector<std::string>& bus_log() const { return bus_log_; }
+  // The unit is on the bus but cannot be opened, for `problem` (None: it opens).
+  void SetUnitRefuses(UsbOpenProblem problem);
   void ClearBusLog() { bus_log_.clear(); }
 
   // In the program: the socket follows the selected device. Whenever
@@ -46,6 +49,8 @@ class SimulatedBackend : public UsbBackend {
   bool ReadDeviceDescriptor(int number, DeviceDescriptor& descriptor) override;
   bool Open(int number) override;
   void Close() override;
+  UsbOpenFailure LastOpenFailure() const override { return last_failure_; }
+  std::string DeviceName(int number) const override;
   int ControlTransfer(const VendorRequest& request, uint8_t* data) override;
   int64_t BulkRead(uint8_t* data, uint32_t count) override;
   int64_t BulkWrite(const uint8_t* data, uint32_t count) override;
@@ -61,6 +66,7 @@ class SimulatedBackend : public UsbBackend {
   std::vector<int> visible_;  // bus positions of the enumerated numbers
   int open_position_ = -1;
   std::vector<std::string> bus_log_;
+  UsbOpenFailure last_failure_;
 
   const SelectedDevice* followed_device_ = nullptr;
   const MainFormState* followed_state_ = nullptr;

@@ -1,20 +1,81 @@
 #include "programmer/transport.h"
 
+#include "platform/strprintf.h"
+
 namespace quenlet {
+
+namespace {
+
+std::string Because(const UsbOpenFailure& failure) {
+  const std::string named = failure.detail.empty() ? "" : " (" + failure.detail + ")";
+  switch (failure.problem) {
+    case UsbOpenProblem::None:
+      break;
+    case UsbOpenProblem::NotUsable:
+      return "it has no bulk IN and OUT endpoint on interface 0";
+    case UsbOpenProblem::KernelDriver:
+      return "a kernel driver holds its interface 0";
+    case UsbOpenProblem::NoAccess:
+      return "this user may not open it" + named + ": no udev rule for it, or not in its group";
+    case UsbOpenProblem::Busy:
+      return "another program holds its interface 0" + named;
+    case UsbOpenProblem::Gone:
+      return "it went away while it was being opened" + named;
+    case UsbOpenProblem::Failed:
+      break;
+  }
+  return "it cannot be opened" + named;
+}
+
+}  // namespace
 
 bool Transport::OpenProgrammer(uint16_t product_id) {
   if (open_) return true;
+  unit_problem_.reset();
   const int count = backend_.Enumerate();
+  const bool debugging = backend_.Debugging();
+  if (debugging) {
+    backend_.DebugLine(strprintf("USB search for product id %04x: %d devices", product_id, count));
+  }
   for (int number = 0; number < count; ++number) {
     DeviceDescriptor descriptor{};
-    if (!backend_.ReadDeviceDescriptor(number, descriptor)) continue;
-    if (DescriptorProductId(descriptor) != product_id) continue;
-    if (!backend_.Open(number)) continue;
+    if (!backend_.ReadDeviceDescriptor(number, descriptor)) {
+      if (debugging) {
+        backend_.DebugLine("USB device " + backend_.DeviceName(number) +
+                           " passed over: its device descriptor cannot be read");
+      }
+      continue;
+    }
+    if (const uint16_t id = DescriptorProductId(descriptor); id != product_id) {
+      if (debugging) {
+        backend_.DebugLine("USB device " + backend_.DeviceName(number) +
+                           strprintf(" passed over: product id %04x, not %04x", id, product_id));
+      }
+      continue;
+    }
+    if (!backend_.Open(number)) {
+      PassedOver(number, backend_.LastOpenFailure());
+      continue;
+    }
+    if (debugging) backend_.DebugLine("USB device " + backend_.DeviceName(number) + " taken");
+    unit_problem_.reset();
     open_ = true;
     return true;
   }
   open_ = false;
   return false;
+}
+
+void Transport::PassedOver(int number, const UsbOpenFailure& failure) {
+  const std::string name = backend_.DeviceName(number);
+  if (backend_.Debugging()) {
+    backend_.DebugLine("USB device " + name + " passed over: " + Because(failure));
+  }
+  const bool another_product = failure.problem == UsbOpenProblem::NotUsable ||
+                               failure.problem == UsbOpenProblem::KernelDriver;
+  if (!another_product && !unit_problem_) {
+    unit_problem_ = UnitOpenProblem{failure.problem, name, failure.detail};
+  }
 }
 
 bool Transport::CloseProgrammer() {

@@ -4,6 +4,8 @@
 // vendor control requests and bulk blocks. It knows nothing of what the
 // requests mean; every routine reports success as true and failure as false.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "platform/usb_backend.h"
 
@@ -12,14 +14,30 @@ namespace quenlet {
 // USB product id of the programmer unit; every caller of OpenProgrammer passes it.
 inline constexpr uint16_t kProgrammerProductId = 0x0A3D;
 
+// A device with the unit's product id that the search found but could not
+// open: the operator can do something about it.
+struct UnitOpenProblem {
+  UsbOpenProblem problem = UsbOpenProblem::Failed;
+  std::string device;  // UsbBackend::DeviceName
+  std::string detail;  // the USB stack's name for it, if any
+};
+
 class Transport {
  public:
   explicit Transport(UsbBackend& backend) : backend_(backend) {}
 
   // True at once when a device is open (the open device is trusted).
   // Otherwise tries every attached device in order and keeps the first whose
-  // product id matches; false (and closed) when none does.
+  // product id matches; false (and closed) when none does. With the
+  // backend's debugging on, every device is named with why it was taken or
+  // passed over.
   bool OpenProgrammer(uint16_t product_id);
+  // After a search that opened nothing: the first device with the product
+  // id that could not be opened for a reason of its own (no rights, held by
+  // another program, gone, refused); not one held by a kernel driver or
+  // without the bulk endpoints, which is another product. nullopt after a
+  // search that opened one or found none.
+  const std::optional<UnitOpenProblem>& unit_problem() const { return unit_problem_; }
   // True when a device was open, false when it was already closed.
   bool CloseProgrammer();
   bool IsOpen() const { return open_; }
@@ -42,9 +60,12 @@ class Transport {
   // A transfer on a closed handle searches once first; its result is not
   // looked at (the transfer itself then fails).
   void ReopenIfClosed();
+  // Device `number` was passed over: why, for the debug account and the problem.
+  void PassedOver(int number, const UsbOpenFailure& failure);
 
   UsbBackend& backend_;
   bool open_ = false;
+  std::optional<UnitOpenProblem> unit_problem_;
 };
 
 }  // namespace quenlet

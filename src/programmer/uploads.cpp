@@ -10,6 +10,7 @@
 #include "platform/program_paths.h"
 #include "platform/strprintf.h"
 #include "programmer/identification.h"
+#include "programmer/not_connected.h"
 #include "programmer/protocol.h"
 #include "state/operation_messages.h"
 
@@ -63,22 +64,22 @@ void ShowReadStepFailed(ProgrammerLink& link) {
   link.steps.Hide("Wait");
 }
 
-// Reconnects and uploads `image` of the driver `name`; false when no unit
-// answers or a pass fails. A failed pass stops the upload there.
-bool UploadDriverImage(ProgrammerLink& link, const std::vector<uint8_t>& image, bool number_passes,
-                       const std::string& name) {
+// Reconnects and uploads `image` of the driver `name`. A failed pass stops
+// the upload there.
+DriverUpload UploadDriverImage(ProgrammerLink& link, const std::vector<uint8_t>& image,
+                               bool number_passes, const std::string& name) {
   Transport& t = link.transport;
   t.CloseProgrammer();
   if (!t.OpenProgrammer(kProgrammerProductId)) {
-    link.messages.Show(kNoUnitText);
-    return false;
+    ShowNotConnected(link.messages, t, kNoUnitText);
+    return DriverUpload::NoUnit;
   }
   if (const std::optional<std::string> failure = SendDriverPasses(t, image, number_passes, name)) {
     ShowReadStepFailed(link);
     link.messages.Show(*failure);
-    return false;
+    return DriverUpload::Failed;
   }
-  return true;
+  return DriverUpload::Sent;
 }
 
 // Reads up to 8 KB of a support file into the image at `offset`; with
@@ -136,19 +137,23 @@ bool UploadAlgorithm(ProgrammerLink& link) {
 bool SendDefaultDriverFile(ProgrammerLink& link) {
   ProgramPaths paths(link.state.ProgramDir);
   return UploadDriverImage(link, DriverImage(paths.Resolve(kDefaultDriverFile)), false,
-                           kDefaultDriverFile);
+                           kDefaultDriverFile) == DriverUpload::Sent;
 }
 
-bool SendDriverFile(ProgrammerLink& link, const std::string& name) {
+DriverUpload UploadDeviceDriver(ProgrammerLink& link, const std::string& name) {
   // A new device load: the previous device's image must never reach the unit.
   link.state.AlgorithmImage.clear();
   // Once another model answered the program is closing: no second question
   // and no second message.
-  if (link.state.WrongProgrammer == 1) return false;
+  if (link.state.WrongProgrammer == 1) return DriverUpload::Failed;
   if (link.state.ProgrammerIdentified == 0) IdentifyProgrammer(link);
-  if (link.state.WrongProgrammer == 1) return false;
+  if (link.state.WrongProgrammer == 1) return DriverUpload::Failed;
   ProgramPaths paths(link.state.ProgramDir);
   return UploadDriverImage(link, DriverImage(paths.Resolve(name)), true, name);
+}
+
+bool SendDriverFile(ProgrammerLink& link, const std::string& name) {
+  return UploadDeviceDriver(link, name) == DriverUpload::Sent;
 }
 
 void LoadDeviceAlgorithm(ProgrammerLink& link, const std::string& fpga_file,

@@ -3,6 +3,7 @@
 // device parameter block, the device's algorithm image and its driver file.
 #include <string>
 
+#include "device/device_loader_link.h"
 #include "programmer/programmer_link.h"
 
 namespace quenlet {
@@ -30,6 +31,9 @@ bool SendDefaultDriverFile(ProgrammerLink& link);
 // read step's failure pictures, StepFail and one message naming the pass and
 // the transfer, and nothing more is sent.
 bool SendDriverFile(ProgrammerLink& link, const std::string& name);
+// SendDriverFile, telling no unit (NoUnit) from a unit that answered and
+// did not take the driver or is another model (Failed).
+DriverUpload UploadDeviceDriver(ProgrammerLink& link, const std::string& name);
 
 // Builds the 32 KB algorithm image from the FPGA file, the pin-scan driver
 // (only when at most 8 KB long) and the pin-scan FPGA file; the UserWav file

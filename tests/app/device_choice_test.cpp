@@ -10,6 +10,7 @@
 #include "app_fixture.h"
 #include "device/select_ic_logic.h"
 #include "platform/strprintf.h"
+#include "programmer/not_connected.h"
 #include "support/program_dir.h"
 
 namespace quenlet::testing {
@@ -30,8 +31,8 @@ class DeviceChoiceTest : public AppTest {
   }
   // The dialog over the running application, as the window makes it.
   std::unique_ptr<SelectIcDialogLogic> Dialog() {
-    setup = std::make_unique<ProgrammerDeviceSetup>(app->operations(),
-                                                    [this] { app->ApplyDeviceBufferSize(); });
+    setup = std::make_unique<ProgrammerDeviceSetup>(
+        app->operations(), [this] { return app->LoadDeviceAndSizeBuffer(); });
     auto logic = std::make_unique<SelectIcDialogLogic>(
         SelectIcEnv{app->paths(), app->state(), app->device(), app->messages(), opener, *setup});
     logic->FormCreate();
@@ -103,6 +104,171 @@ TEST_F(DeviceChoiceTest, PartWithoutItsDeviceFileKeepsTheLoadedDevice) {
   EXPECT_EQ(messages.boxes.back().text, "Cannot open file \"" + Path("") + "INI/QD-GONE.ini\".");
   EXPECT_EQ(History().ReadString("SelectDlg", "IcFileName", ""), stored);
   EXPECT_EQ(app->device().Name, "QD27-256");
+}
+
+// A part whose device file the loader refuses is no choice: the dialog
+// stays open with the loader's message, and the device chosen before stays
+// chosen whole (record, buffer, sum range, unit, [SelectDlg], ring, the next
+// start).
+TEST_F(DeviceChoiceTest, PartWhoseFileTheLoaderRefusesKeepsTheDeviceChosenBefore) {
+  struct Case {
+    const char* name;
+    const char* from;  // a line of QD27-256.ini
+    const char* to;    // what it becomes in the refused file
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a value that is not a number", "page_size=0", "page_size=abc",
+       "'abc' is not a valid integer value"},
+      {"a pin off the socket", "Vcc_pin1=28", "Vcc_pin1=300",
+       "Vcc_pin1=300 lies outside socket pins 1 to 48 (PIN=28)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = ReadFile(dir_ / "INI/QD27-256.ini");
+    text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+    Write("INI\\QD-GONE.ini", text);
+    StartAndShow();
+    auto dialog = Dialog();
+    Choose(*dialog, "General Type", "QD29-1MW");
+    ASSERT_TRUE(dialog->OKBtnClick());
+    const std::string history = ReadFile(dir_ / "History_1.ini");
+    const std::string ring = ReadFile(dir_ / "SelIcHst.ini");
+    const SelectedDevice device = app->device();
+    const uint32_t buffer_size = app->state().DeviceBufferSize;
+    sim->unit().log().Clear();
+    messages.boxes.clear();
+
+    Choose(*dialog, "Demo_Maker", "QD-GONE");
+    EXPECT_FALSE(dialog->OKBtnClick());
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, c.message);
+    EXPECT_EQ(messages.boxes[0].caption, "ERROR");
+    EXPECT_TRUE(messages.errors.empty());
+    EXPECT_EQ(ReadFile(dir_ / "History_1.ini"), history);
+    EXPECT_EQ(ReadFile(dir_ / "SelIcHst.ini"), ring);
+    EXPECT_EQ(app->device().Name, "QD29-1MW");
+    EXPECT_EQ(app->device().SelectedIcIniPath, device.SelectedIcIniPath);
+    EXPECT_EQ(app->device().Block.bytes, device.Block.bytes);
+    EXPECT_EQ(app->state().DeviceBufferSize, buffer_size);
+    EXPECT_TRUE(sim->unit().log().TransferLines().empty());
+
+    // The next start restores the device chosen before.
+    dialog.reset();
+    app.reset();
+    StartAndShow();
+    EXPECT_EQ(app->SelectedType()[1], "QD29-1MW");
+    EXPECT_EQ(app->device().Name, "QD29-1MW");
+    app.reset();
+  }
+}
+
+// OK's driver upload failing at a unit that answers: the device is chosen
+// and its values loaded, the failure is said once, and nothing more goes to
+// the unit (no parameter block, default driver, held data or 0x0B sum).
+TEST_F(DeviceChoiceTest, FailedDriverUploadChoosesTheDeviceAndSendsNothingMore) {
+  StartAndShow();
+  auto dialog = Dialog();
+  const std::pair<const char*, const char*> parts[] = {{"General Type", "QD27-256"},
+                                                       {"Quenlet Demo", "QDH-016"}};
+  // The upload's 12 transfers: its first request, its first 16 KB, its last 16 KB.
+  for (const int transfer : {1, 3, 12}) {
+    for (const TransferFault fault : {TransferFault::TimeOut, TransferFault::Pull}) {
+      for (const auto& [maker, part] : parts) {
+        SCOPED_TRACE(std::string(part) + " transfer " + std::to_string(transfer) + " fault " +
+                     std::to_string(static_cast<int>(fault)));
+        sim->SetUnitPresent(true);
+        Choose(*dialog, "Demo_Maker", "QD29-1MW");  // another device first
+        ASSERT_TRUE(dialog->OKBtnClick());
+        app->pictures().SetSum("BEFORE");
+        sim->unit().log().Clear();
+        messages.boxes.clear();
+
+        Choose(*dialog, maker, part);
+        sim->unit().FailTransferAt(transfer, fault);
+        ASSERT_TRUE(dialog->OKBtnClick());
+        const std::vector<std::string> lines = sim->unit().log().TransferLines();
+        EXPECT_EQ(lines.size(), static_cast<size_t>(transfer)) << ::testing::PrintToString(lines);
+        ASSERT_EQ(messages.texts().size(), 1u) << ::testing::PrintToString(messages.texts());
+        EXPECT_THAT(messages.boxes[0].text,
+                    ::testing::StartsWith("Cannot send the driver file \"QDMEM.DRV\": pass "));
+        EXPECT_TRUE(messages.errors.empty());
+        EXPECT_EQ(app->device().Name, part);
+        EXPECT_EQ(History().ReadString("SelectDlg", "TypeNum", ""), part);
+        EXPECT_EQ(dialog->Ring().Last(), std::string(maker) + "_IC_" + part);
+        // No sum from the unit; the buffer's own over the device range needs none.
+        EXPECT_EQ(app->pictures().SumText(),
+                  app->device().Option_Fuse_Type == 1 ? "BEFORE" : "00000000");
+      }
+    }
+  }
+}
+
+// With no unit at all OK chooses the device as it always has in DEMO mode.
+TEST_F(DeviceChoiceTest, WithoutAUnitOkChoosesTheDevice) {
+  StartAndShow();
+  auto dialog = Dialog();
+  sim->SetUnitPresent(false);
+  messages.boxes.clear();
+  Choose(*dialog, "Quenlet Demo", "QDH-016");
+  ASSERT_TRUE(dialog->OKBtnClick());
+  EXPECT_EQ(app->device().Name, "QDH-016");
+  EXPECT_EQ(History().ReadString("SelectDlg", "TypeNum", ""), "QDH-016");
+  EXPECT_THAT(messages.texts(),
+              ::testing::ElementsAre("Please Open your USB", Application::kNotConnectedText));
+  EXPECT_FALSE(window.sram_buttons);
+}
+
+// A unit on USB that cannot be opened: wherever the program says that no
+// unit is connected (the driver upload of a device load, the reconnect of
+// a held-data sum), it also says what happened and what to do.
+TEST_F(DeviceChoiceTest, AUnitFoundButNotOpenedIsExplainedWhereNotConnectedIsSaid) {
+  const std::pair<UsbOpenProblem, std::string> cases[] = {
+      {UsbOpenProblem::NoAccess, strprintf(kUnitNoAccessFormat, "001/001 (1234:0a3d)")},
+      {UsbOpenProblem::Busy, strprintf(kUnitBusyFormat, "001/001 (1234:0a3d)")},
+  };
+  for (const auto& [problem, explanation] : cases) {
+    SCOPED_TRACE(explanation);
+    messages.boxes.clear();
+    before_start = [problem](SimulatedBackend& s) { s.SetUnitRefuses(problem); };
+    StartAndShow();  // the restore's device loads say it once
+    const std::string no_unit = "Please Open your USB\n\n" + explanation;
+    EXPECT_THAT(messages.texts(), ::testing::ElementsAre(no_unit));
+
+    auto dialog = Dialog();
+    messages.boxes.clear();
+    Choose(*dialog, "Quenlet Demo", "QDH-016");
+    ASSERT_TRUE(dialog->OKBtnClick());
+    EXPECT_THAT(messages.texts(),
+                ::testing::ElementsAre(
+                    no_unit, std::string(Application::kNotConnectedText) + "\n\n" + explanation));
+    EXPECT_TRUE(sim->unit().log().TransferLines().empty());
+    dialog.reset();
+    app.reset();
+  }
+  // Without the unit on USB, the texts alone.
+  before_start = [](SimulatedBackend& s) { s.SetUnitPresent(false); };
+  messages.boxes.clear();
+  StartAndShow();
+  EXPECT_THAT(messages.texts(), ::testing::ElementsAre("Please Open your USB"));
+}
+
+// A device file the load refuses, left in History_1.ini by an earlier
+// choice, names no device at the next start; the file is left as it is.
+TEST_F(DeviceChoiceTest, StoredPartWhoseFileTheLoaderRefusesStartsWithNoDevice) {
+  std::string text = ReadFile(dir_ / "INI/QD27-256.ini");
+  text.replace(text.find("page_size=0"), 11, "page_size=abc");
+  Write("INI\\QD-GONE.ini", text);
+  IniFile h = History();
+  h.WriteString("SelectDlg", "Manufacturer", "Demo_Maker");
+  h.WriteString("SelectDlg", "TypeNum", "QD-GONE");
+  h.WriteString("SelectDlg", "IcFileName", Path("") + "INI\\QD-GONE.ini");
+  const std::string history = ReadFile(dir_ / "History_1.ini");
+  StartAndShow();
+  EXPECT_EQ(app->SelectedType()[0], "None");
+  EXPECT_EQ(app->SelectedType()[1], "None");
+  EXPECT_THAT(messages.errors, ::testing::ElementsAre("'abc' is not a valid integer value"));
+  EXPECT_EQ(ReadFile(dir_ / "History_1.ini"), history);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ class DeviceSetupTest : public ::testing::Test {
       f.device.DeviceChanged = before.DeviceChanged;
       f.device.KeepIcIniPath = before.KeepIcIniPath;
       f.FillSource(0x4D);
+      return IcLoadOutcome{IcLoadStatus::Loaded, {}, DriverUpload::Sent};
     });
   }
   std::vector<std::string> Tail(size_t n) const {

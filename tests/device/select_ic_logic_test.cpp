@@ -185,6 +185,9 @@ TEST_F(SelectIcLogicTest, OkRefusalsStayOpenAndWriteNothing) {
            "INI/missing.ini\" holds no device section "
            "[VK_KZExternValue].",
        "[Device]\r\nPIN=4\r\n"},
+      // What the loader refuses, in its own words.
+      {"a value that is not a number", "Maker_X", 0, "'abc' is not a valid integer value",
+       "[VK_KZExternValue]\r\nPIN=4\r\npage_size=abc\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -23,9 +23,9 @@ using ::testing::ElementsAre;
 
 class QuietLoaderLink : public DeviceLoaderLink {
  public:
-  bool SendDriverFile(MainFormState&, const std::string&) override {
+  DriverUpload SendDriverFile(MainFormState&, const std::string&) override {
     ++drivers;
-    return true;
+    return DriverUpload::Sent;
   }
   void LoadDeviceAlgorithm(MainFormState&, const std::string&, const std::string&,
                            const std::string&, const std::string&) override {}

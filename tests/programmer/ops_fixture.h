@@ -42,6 +42,8 @@ class TranscriptBackend : public UsbBackend {
   }
   bool Open(int n) override { return inner_.Open(n); }
   void Close() override { inner_.Close(); }
+  UsbOpenFailure LastOpenFailure() const override { return inner_.LastOpenFailure(); }
+  std::string DeviceName(int n) const override { return inner_.DeviceName(n); }
 
   int ControlTransfer(const VendorRequest& r, uint8_t* data) override {
     const int result = inner_.ControlTransfer(r, data);

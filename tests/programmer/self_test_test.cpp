@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "programmer/hardware_fixture.h"
+#include "programmer/not_connected.h"
 
 namespace quenlet::testing {
 namespace {
@@ -220,6 +221,16 @@ TEST_F(SelfTestRun, WithoutUnitOnlyTheNotConnectedText) {
   EXPECT_THAT(view.timer, IsEmpty());
   EXPECT_EQ(device.Name, "QD27-256");
   EXPECT_EQ(state.SelfTestMode, 0);
+}
+
+// A unit on USB that cannot be opened: the not-connected text says why.
+TEST_F(SelfTestRun, AUnitFoundButNotOpenedIsExplained) {
+  sim.SetUnitRefuses(UsbOpenProblem::Busy);
+  ClearRecords();
+  test.Self_OKClick();
+  EXPECT_THAT(Messages(),
+              ElementsAre("not connected\n\n" + strprintf(kUnitBusyFormat, "001/001 (1234:0a3d)")));
+  EXPECT_THAT(unit().log().TransferLines(), IsEmpty());
 }
 
 TEST_F(SelfTestRun, NothingInsideAnAttemptStartsASecondOne) {

@@ -31,7 +31,7 @@ TEST(TransportSearch, TriesEveryDeviceAndKeepsTheFirstMatchOpen) {
        true,
        {"descriptor 0", "descriptor 1", "descriptor 2", "open 2"}},
       {"a matching device that cannot be opened is skipped",
-       {SimulatedBusDevice{kProgrammerProductId, false, false}, kUnit},
+       {SimulatedBusDevice{kProgrammerProductId, false, UsbOpenProblem::KernelDriver}, kUnit},
        true,
        {"descriptor 0", "open 0", "descriptor 1", "open 1"}},
       {"no unit", {Foreign(0x1234), Foreign(0x0A3C)}, false, {"descriptor 0", "descriptor 1"}},

@@ -5,9 +5,13 @@
 
 #include <errno.h>
 #include <glib.h>
+#include <linux/capability.h>
 #include <linux/ioctl.h>
 #include <linux/usbdevice_fs.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <umockdev.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,10 +22,12 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numeric>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,12 +67,17 @@ std::string DeviceRecord(int devnum, uint16_t product_id) {
 // The kernel's side of usbfs for one device: URBs complete at once, answered
 // by the simulated unit, and wait to be reaped. With a bound driver the
 // device stands for another product that shares the unit's id.
+// A bulk endpoint that stalls is halted, as on real hardware: every later
+// URB on it fails with EPIPE, through closes and opens, until the host
+// clears the halt (USBDEVFS_CLEAR_HALT).
 struct EmulatedUnit {
   SimulatedUnit unit;
   std::deque<UMockdevIoctlData*> done;
   bool unplugged = false;
   int urbs = 0;
   std::string bound_driver;             // the kernel driver of interface 0, if any
+  int claim_errno = 0;                  // USBDEVFS_CLAIMINTERFACE fails with it (EBUSY)
+  std::set<unsigned> halted;            // bulk endpoints that stalled and were not cleared
   std::vector<unsigned long> requests;  // every ioctl, in order
 
   ~EmulatedUnit() {
@@ -90,8 +101,13 @@ struct EmulatedUnit {
       r.length = static_cast<uint16_t>(buffer[6] | buffer[7] << 8);
       moved = unit.Control(r, buffer + 8);
     } else if (urb->type == USBDEVFS_URB_TYPE_BULK) {
+      if (halted.count(urb->endpoint) != 0) {
+        urb->status = -EPIPE;
+        return;
+      }
       const auto length = static_cast<uint32_t>(urb->buffer_length);
       moved = (urb->endpoint & 0x80) ? unit.BulkIn(buffer, length) : unit.BulkOut(buffer, length);
+      if (moved < 0) halted.insert(urb->endpoint);
     }
     urb->status = moved < 0 ? -EPIPE : 0;
     urb->actual_length = moved < 0 ? 0 : static_cast<int>(moved);
@@ -112,9 +128,23 @@ gboolean HandleIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer u
       return TRUE;
     }
     case USBDEVFS_CLAIMINTERFACE:
+      if (emulated->claim_errno != 0) {
+        umockdev_ioctl_client_complete(client, -1, emulated->claim_errno);
+        return TRUE;
+      }
+      umockdev_ioctl_client_complete(client, 0, 0);
+      return TRUE;
     case USBDEVFS_RELEASEINTERFACE:
       umockdev_ioctl_client_complete(client, 0, 0);
       return TRUE;
+    case USBDEVFS_CLEAR_HALT: {
+      UMockdevIoctlData* endpoint = umockdev_ioctl_data_resolve(arg, 0, sizeof(unsigned), nullptr);
+      unsigned address = 0;
+      std::memcpy(&address, endpoint->data, sizeof address);
+      emulated->halted.erase(address);
+      umockdev_ioctl_client_complete(client, 0, 0);
+      return TRUE;
+    }
     case USBDEVFS_SUBMITURB: {
       UMockdevIoctlData* urb_data =
           umockdev_ioctl_data_resolve(arg, 0, sizeof(struct usbdevfs_urb), nullptr);
@@ -164,6 +194,29 @@ gboolean HandleIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer u
       return TRUE;
   }
 }
+
+// The calling thread without the rights to pass over file modes (root's
+// CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH), as a user without the udev
+// rule; given back at the end of the scope.
+class WithoutFileRights {
+ public:
+  WithoutFileRights() {
+    if (syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    reduced_ = syscall(SYS_capset, &header_, reduced) == 0;
+  }
+  ~WithoutFileRights() {
+    if (reduced_) syscall(SYS_capset, &header_, saved_);
+  }
+  WithoutFileRights(const WithoutFileRights&) = delete;
+  WithoutFileRights& operator=(const WithoutFileRights&) = delete;
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+  bool reduced_ = false;
+};
 
 class LibusbBackendTest : public ::testing::Test {
  protected:
@@ -253,8 +306,10 @@ TEST_F(LibusbBackendTest, ADeviceHeldByAKernelDriverIsPassedOver) {
     EXPECT_EQ(disk_.urbs, 0);
     if (debug) {
       EXPECT_EQ(log,
+                "quenlet: USB search for product id 0a3d: 3 devices\n"
                 "quenlet: USB device 001/004 (1234:0a3d) passed over: a kernel driver holds its "
-                "interface 0\n");
+                "interface 0\n"
+                "quenlet: USB device 001/003 (1234:0a3d) taken\n");
     } else {
       EXPECT_EQ(log, "");
     }
@@ -304,6 +359,107 @@ TEST_F(LibusbBackendTest, AnUnpluggedUnitFailsItsTransfers) {
   EXPECT_FALSE(transport_->UsbDataWrite(sizeof block, block));
   EXPECT_GE(emulated_.urbs, 3);
   EXPECT_TRUE(transport_->CloseProgrammer());
+}
+
+// One stall halts the endpoint until the host clears it: the transfer that
+// stalled fails, the next one on that endpoint goes through, after a
+// reconnect too.
+TEST_F(LibusbBackendTest, AnEndpointThatStalledOnceWorksFromTheNextTransfer) {
+  const std::vector<uint8_t> block = testing::Pattern(128, 0x33);
+  std::vector<uint8_t> raw(512);
+  std::iota(unit().raw_memory().begin(), unit().raw_memory().end(), uint8_t{7});
+  auto write_parameters = [&] {
+    return SendRequest(*transport_, 0x47, 0x0B00, 0x0080) &&
+           transport_->UsbDataWrite(static_cast<uint32_t>(block.size()), block.data());
+  };
+  auto read_raw = [&] {
+    return SendRequest(*transport_, 0x46, 0x0800, 0x0200) &&
+           transport_->UsbDataRead(static_cast<uint32_t>(raw.size()), raw.data());
+  };
+  for (const bool out : {true, false}) {
+    SCOPED_TRACE(out ? "bulk OUT" : "bulk IN");
+    const std::function<bool()> transfer =
+        out ? std::function<bool()>(write_parameters) : std::function<bool()>(read_raw);
+    ASSERT_TRUE(transport_->OpenProgrammer(kProgrammerProductId));
+    unit().FailTransferNumber(1);
+    EXPECT_FALSE(transfer());
+    EXPECT_TRUE(transfer());
+    EXPECT_TRUE(transfer());
+    EXPECT_TRUE(transport_->CloseProgrammer());
+    ASSERT_TRUE(transport_->OpenProgrammer(kProgrammerProductId));
+    EXPECT_TRUE(transfer());
+    EXPECT_TRUE(transport_->CloseProgrammer());
+    EXPECT_TRUE(emulated_.halted.empty());
+  }
+  EXPECT_TRUE(std::equal(block.begin(), block.end(), unit().parameter_block().begin()));
+  EXPECT_TRUE(std::equal(raw.begin(), raw.end(), unit().raw_memory().begin()));
+}
+
+// The unit is on USB but cannot be opened or claimed: the search passes it
+// over and keeps why, for the operator; with QUENLET_USB_DEBUG every
+// device it looked at is named with why it was passed over.
+TEST_F(LibusbBackendTest, AUnitThatCannotBeOpenedOrClaimedSaysWhy) {
+  gchar* root = umockdev_testbed_get_root_dir(testbed_);
+  const std::string node = std::string(root) + "/dev/bus/usb/001/003";
+  g_free(root);
+  struct Case {
+    const char* name;
+    UsbOpenProblem problem;
+    const char* detail;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"another program holds it", UsbOpenProblem::Busy, "LIBUSB_ERROR_BUSY",
+       "another program holds its interface 0 (LIBUSB_ERROR_BUSY)"},
+      {"no rights to its node", UsbOpenProblem::NoAccess, "LIBUSB_ERROR_ACCESS",
+       "this user may not open it (LIBUSB_ERROR_ACCESS): no udev rule for it, or not in its "
+       "group"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::setenv("QUENLET_USB_DEBUG", "1", 1);
+    LibusbBackend backend;
+    ::unsetenv("QUENLET_USB_DEBUG");
+    Transport transport(backend);
+    struct stat mode_before {};
+    ASSERT_EQ(::stat(node.c_str(), &mode_before), 0);
+    if (c.problem == UsbOpenProblem::Busy) emulated_.claim_errno = EBUSY;
+    if (c.problem == UsbOpenProblem::NoAccess) {
+      ASSERT_EQ(::chmod(node.c_str(), 0), 0);
+    }
+    ::testing::internal::CaptureStderr();
+    bool opened = false;
+    {
+      // Root opens any node: the search runs without that right.
+      const WithoutFileRights as_a_user;
+      opened = transport.OpenProgrammer(kProgrammerProductId);
+    }
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    ::chmod(node.c_str(), mode_before.st_mode & 07777);
+    emulated_.claim_errno = 0;
+
+    EXPECT_FALSE(opened);
+    ASSERT_TRUE(transport.unit_problem().has_value());
+    EXPECT_EQ(transport.unit_problem()->problem, c.problem);
+    EXPECT_EQ(transport.unit_problem()->device, "001/003 (1234:0a3d)");
+    EXPECT_EQ(transport.unit_problem()->detail, c.detail);
+    EXPECT_EQ(log, std::string("quenlet: USB search for product id 0a3d: 3 devices\n"
+                               "quenlet: USB device 001/004 (1234:0a3d) passed over: a kernel "
+                               "driver holds its interface 0\n"
+                               "quenlet: USB device 001/003 (1234:0a3d) passed over: ") +
+                       c.why +
+                       "\n"
+                       "quenlet: USB device 001/002 (1234:1111) passed over: product id 1111, "
+                       "not 0a3d\n");
+    // Once it can be opened, the search takes it and forgets the problem.
+    ::testing::internal::CaptureStderr();
+    const bool reopened = transport.OpenProgrammer(kProgrammerProductId);
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+                ::testing::EndsWith("quenlet: USB device 001/003 (1234:0a3d) taken\n"));
+    ASSERT_TRUE(reopened);
+    EXPECT_FALSE(transport.unit_problem().has_value());
+    EXPECT_TRUE(transport.CloseProgrammer());
+  }
 }
 
 TEST_F(LibusbBackendTest, AStalledRequestFails) {

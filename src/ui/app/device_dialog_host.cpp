@@ -13,7 +13,7 @@ static_assert(DeviceDialogHost::kDialogOffset == TMainForm::kPagePosition + QPoi
 DeviceDialogHost::DeviceDialogHost(Application& app, TMainForm& window)
     : app_(app),
       window_(window),
-      setup_(app.operations(), [&app] { app.ApplyDeviceBufferSize(); }) {
+      setup_(app.operations(), [&app] { return app.LoadDeviceAndSizeBuffer(); }) {
   dialog_ = std::make_unique<TSelectICDialog>(
       SelectIcEnv{app.paths(), app.state(), app.device(), app.messages(), opener_, setup_},
       &window);

@@ -199,6 +199,44 @@ TEST_F(DeviceDialogHostTest, OkOnADeviceWithoutFusesLetsTheFuseEditorGo) {
   app->commands().create_fuse_editor = nullptr;
 }
 
+// OK on a part whose device file the loader refuses: the dialog stays up
+// with the loader's message, and the device chosen before keeps its label,
+// its record and its place in History_1.ini and the ring.
+TEST_F(DeviceDialogHostTest, OkOnAPartTheLoaderRefusesLeavesTheDialogOpenAndTheLabel) {
+  Write("Select.ini",
+        "[ITEM]\r\nValue=1\r\n0001=AMD\r\n[AMD]\r\nValue=3\r\n0001=AM29F010\r\n"
+        "0002=AM29F040\r\n0003=AM29BAD\r\nAM29F010=AM29F010.ini\r\n"
+        "AM29F040=AM29F010.ini\r\nAM29BAD=bad.ini\r\n");
+  Write("INI\\bad.ini", std::string(kByteDevice) + "page_size=abc\r\n");
+  TypeStep([](TSelectICDialog& dialog) {
+    PickRow(dialog.MaunListBox(), 0);
+    PickRow(dialog.NumListBox(), 1);  // the list is sorted: AM29BAD comes first
+    QTest::mouseClick(dialog.OKBtn(), Qt::LeftButton);
+  });
+  ASSERT_EQ(app->SelectedType()[1], "AM29F010");
+  const std::string ic_file = History().ReadString("SelectDlg", "IcFileName", "");
+  const std::string ring = ReadFile(Path("SelIcHst.ini"));
+  const std::array<uint8_t, 128> block = app->device().Block.bytes;
+  messages.boxes.clear();
+
+  bool stayed_open = false;
+  TypeStep([&](TSelectICDialog& dialog) {
+    PickRow(dialog.NumListBox(), 0);
+    ASSERT_EQ(dialog.Logic().ChosenPart(), "AM29BAD");
+    QTest::mouseClick(dialog.OKBtn(), Qt::LeftButton);
+    stayed_open = dialog.isVisible();
+    SaveScreenshot(dialog, "select_ic_dialog_after_refused_part");
+    // Escape closes it: Cancel.
+  });
+  EXPECT_TRUE(stayed_open);
+  EXPECT_THAT(messages.texts(), ::testing::ElementsAre("'abc' is not a valid integer value"));
+  EXPECT_EQ(app->SelectedType()[1], "AM29F010");
+  EXPECT_EQ(app->device().Block.bytes, block);
+  EXPECT_EQ(History().ReadString("SelectDlg", "TypeNum", ""), "AM29F010");
+  EXPECT_EQ(History().ReadString("SelectDlg", "IcFileName", ""), ic_file);
+  EXPECT_EQ(ReadFile(Path("SelIcHst.ini")), ring);
+}
+
 TEST_F(DeviceDialogHostTest, NormalPictureGivesWayToTheHighlightedOne) {
   app->pictures().Show(Step::Type, Layer::n);
   ASSERT_TRUE(app->StepClick(Step::Type, Layer::n));
