@@ -177,6 +177,9 @@ TEST_F(DeviceDialogHostTest, FromTheKeyboardTypeOpensAtOnceAndGivesTheTileBack) 
     EXPECT_FALSE(host->Dialog().isVisible());
     EXPECT_EQ(app->SelectedType()[1], "AM29F010");  // chosen by the OK, kept by Escape
     EXPECT_EQ(type->TopLayer(), "type_n");
+    // The window gets its activation back from the window system in turns
+    // of the event loop of their own: a busy machine takes more of them.
+    for (int i = 0; i < 50 && !type->hasFocus(); ++i) QTest::qWait(20);
     EXPECT_TRUE(type->hasFocus());
   }
   EXPECT_TRUE(SaveScreenshot(*form, "main-type-tile-focus"));
