@@ -15,6 +15,7 @@
 #include "ui/app/device_dialog_host.h"
 #include "ui/app/main_form.h"
 #include "ui/device/select_ic_dialog.h"
+#include "ui/dialog_script.h"
 
 namespace quenlet::testing {
 namespace {
@@ -52,12 +53,6 @@ class EventGuardTest : public AppTest {
   static GuardedApplication& guard() {
     return *static_cast<GuardedApplication*>(QCoreApplication::instance());
   }
-  static void PickRow(QListView* list, int row) {
-    const QModelIndex index = list->model()->index(row, 0);
-    list->scrollTo(index);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-  }
-
   std::unique_ptr<TMainForm> form;
   std::unique_ptr<DeviceDialogHost> host;
 };
