@@ -171,6 +171,9 @@ bool EraseAll(Document& doc, const std::string& section) {
 // read, or cannot be replaced.
 template <class Edit>
 bool Modify(const std::string& path, Edit&& edit) {
+  // The span reads the file anew after a write of its own, whatever the
+  // new file's stamp.
+  span.files.erase(path);
   const FolderLock lock(SplitPath(path).folder);
   IniText read = ReadIniText(path);
   if (!read.readable()) return false;
