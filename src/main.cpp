@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
     logo.reset();
     QObject::connect(&window, &quenlet::TMainForm::Closed, &qt, &QApplication::quit,
                      Qt::QueuedConnection);
+    // A signal to end that came while the splash was up has ended it already.
+    if (app.ExitConfirmed()) return 0;
     window.show();
     return QApplication::exec();
   } catch (const std::exception& e) {
