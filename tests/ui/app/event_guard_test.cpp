@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QTimer>
 #include <new>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "app/app_fixture.h"
 #include "platform/ini_text.h"
@@ -58,6 +61,12 @@ class EventGuardTest : public AppTest {
 };
 
 TEST_F(EventGuardTest, WhatAClickThrowsEndsItWithAMessage) {
+  // Qt's own frames that the exception passes through free nothing they
+  // hold (a few bytes of the event and of the button's guards): what the
+  // guard cannot give back.
+#ifdef __SANITIZE_ADDRESS__
+  const __lsan::ScopedDisabler qt_frames;
+#endif
   QPushButton failing("Fails");
   QPushButton working("Works");
   int worked = 0;
