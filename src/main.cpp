@@ -13,6 +13,8 @@
 #include "ui/app/create_page_dialog.h"
 #include "ui/app/device_dialog_host.h"
 #include "ui/app/edit_page.h"
+#include "ui/app/exit_signals.h"
+#include "ui/app/guarded_application.h"
 #include "ui/app/hardware_commands.h"
 #include "ui/app/logo_window.h"
 #include "ui/app/main_form.h"
@@ -26,7 +28,7 @@
 #include "ui/platform/qt_file_chooser.h"
 
 int main(int argc, char** argv) {
-  QApplication qt(argc, argv);
+  quenlet::GuardedApplication qt(argc, argv);
   // No display name: the window system would add it to every window's
   // caption ("Save File — Quenlet"), and the captions are the windows' own.
   QApplication::setApplicationName("quenlet");
@@ -41,6 +43,19 @@ int main(int argc, char** argv) {
     quenlet::Application app(quenlet::ExecutableDirectory(),
                              quenlet::ChooseUsbBackendFromEnvironment(),
                              quenlet::AppServices{messages, sound, pump, progress});
+    // From here on the guard of the event loop shows its messages as the
+    // program does, and names the files the reads refused.
+    qt.SetMessages(&app.messages());
+    qt.SetAfterEvent([&app] { app.ShowRefusedFiles(); });
+    struct Unhook {
+      quenlet::GuardedApplication& qt;
+      ~Unhook() {
+        qt.SetAfterEvent(nullptr);
+        qt.SetMessages(nullptr);
+      }
+    } unhook{qt};
+    // SIGTERM and SIGHUP end the program as Exit does.
+    quenlet::ExitSignals exit_signals(app);
     // Before the window, which fills the project list when it is created.
     quenlet::Projects projects(app);
     quenlet::TMainForm window(app);
@@ -82,6 +97,8 @@ int main(int argc, char** argv) {
     logo.reset();
     QObject::connect(&window, &quenlet::TMainForm::Closed, &qt, &QApplication::quit,
                      Qt::QueuedConnection);
+    // A signal to end that came while the splash was up has ended it already.
+    if (app.ExitConfirmed()) return 0;
     window.show();
     return QApplication::exec();
   } catch (const std::exception& e) {

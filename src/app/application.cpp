@@ -1,12 +1,15 @@
 #include "app/application.h"
 
+#include <algorithm>
 #include <exception>
+#include <new>
 
 #include "app/logo_file.h"
 #include "app/process_mode.h"
 #include "app/skin_layout.h"
 #include "app/stored_ic_path.h"
 #include "platform/ini_file.h"
+#include "platform/ini_text.h"
 #include "platform/int_text.h"
 #include "platform/strprintf.h"
 #include "programmer/run_controls.h"
@@ -34,16 +37,35 @@ uint8_t SoundOption(const IniFile& history, const char* key, const char* default
   }
 }
 
-// Runs a command of a window; what it throws is shown as the error display.
-void RunShown(const std::function<void()>& command, Messages& messages) {
-  try {
-    command();
-  } catch (const std::exception& e) {
-    messages.ShowError(e.what());
+}  // namespace
+
+void Application::RunShown(const std::function<void()>& command) {
+  {
+    // One reading of each settings file for the whole command.
+    const IniReadSpan reads;
+    try {
+      command();
+    } catch (const std::bad_alloc&) {
+      messages_.ShowError(kOutOfMemoryText);
+    } catch (const std::exception& e) {
+      messages_.ShowError(e.what());
+    } catch (...) {
+      messages_.ShowError(kUnexpectedErrorText);
+    }
   }
+  ShowRefusedFiles();
 }
 
-}  // namespace
+void Application::ShowRefusedFiles() {
+  if (!RefusedFilesWaiting()) return;
+  for (const RefusedFile& file : TakeRefusedFiles()) {
+    if (std::find(refused_shown_.begin(), refused_shown_.end(), file) != refused_shown_.end()) {
+      continue;
+    }
+    refused_shown_.push_back(file);
+    messages_.ShowError(RefusedFileText(file));
+  }
+}
 
 // --- the main window's part of the load and save commands --------------------
 
@@ -120,6 +142,7 @@ Application::Application(std::string program_dir, BackendChoice backend, AppServ
   buffer_.AttachDevice(&device_);
   if (simulated_) simulated_->FollowDevice(&device_, &state_);
 
+  const IniReadSpan reads;
   const IniFile history(state_.HistoryIniFile);
   splash_type_ = history.ReadInteger("System", "Type", 0);
   state_.ProcessFlags[0] = 0;
@@ -204,7 +227,7 @@ void Application::SetLoadPathText(const std::string& text) {
 void Application::WindowCreated(int64_t handle) {
   window_handle_ = handle;
   IniFile(state_.ProgramDir + kHandleFile).WriteString("Main", "Handle", std::to_string(handle));
-  if (commands_.load_project_list) RunShown(commands_.load_project_list, messages_);
+  if (commands_.load_project_list) RunShown(commands_.load_project_list);
   EditClick();
   CopyBtnClick();
 }
@@ -216,8 +239,12 @@ void Application::RestoreLastSession() {
   // comes in meanwhile waits for it to end.
   {
     BusyScope busy(*this);
+    const IniReadSpan reads;
     Restore();
   }
+  // What the start-up refused (its constructor's reads too) is named once
+  // the window is up.
+  ShowRefusedFiles();
   RunWaiting();
 }
 
@@ -309,27 +336,27 @@ void Application::FollowChosenDevice() {
   // fuse device goes when a device without fuses is chosen.
   if (state_.FuseMode == 1) fuse_map_.Init(state_.FuseCount);
   if (commands_.create_fuse_editor) {
-    RunShown(commands_.create_fuse_editor, messages_);
+    RunShown(commands_.create_fuse_editor);
     state_.FuseEditorCreated = state_.FuseMode == 1 ? 1 : 0;
   }
 }
 
 void Application::CopyBtnClick() {
   state_.ProcessFlags[0] = 1;
-  if (commands_.engineering_hide) RunShown(commands_.engineering_hide, messages_);
+  if (commands_.engineering_hide) RunShown(commands_.engineering_hide);
   pictures_.ShowCopyPage();
 }
 
 void Application::EditClick() {
   pictures_.ShowEditPage();
-  if (commands_.refresh_editor) RunShown(commands_.refresh_editor, messages_);
+  if (commands_.refresh_editor) RunShown(commands_.refresh_editor);
 }
 
 bool Application::RunCommand(const std::function<void()>& command) {
   if (!command || Busy() || state_.ExitInProgress == 1) return false;
   {
     BusyScope busy(*this);
-    RunShown(command, messages_);
+    RunShown(command);
   }
   RunWaiting();
   return true;
@@ -340,16 +367,18 @@ void Application::RunGiven(std::function<void()> click) {
     waiting_.push_back(std::move(click));
     return;
   }
-  RunShown(click, messages_);
+  RunShown(click);
+  FinishRequestedExit();
 }
 
 void Application::RunWaiting() {
+  FinishRequestedExit();
   // A program that is closing runs nothing more.
   if (close_requested_ || exit_confirmed_) waiting_.clear();
   while (!Busy() && !waiting_.empty()) {
     const std::function<void()> click = std::move(waiting_.front());
     waiting_.pop_front();
-    RunShown(click, messages_);
+    RunShown(click);
   }
 }
 
@@ -359,7 +388,7 @@ bool Application::RunStop() {
   // pass is stopped already, and it must not say so twice.
   if (!commands_.stop || stopping_) return false;
   stopping_ = true;
-  RunShown(commands_.stop, messages_);
+  RunShown(commands_.stop);
   stopping_ = false;
   return true;
 }
@@ -382,28 +411,50 @@ bool Application::ExitClick() {
   if (window_) window_->SetInputEnabled(false);
   const bool yes = messages_.Box(kExitQuestion, kExitCaption, MessageButtons::YesNo,
                                  MessageIcon::Question) == MessageResult::Yes;
-  if (yes) {
-    ProcessTicks ticks{};
-    for (size_t i = 0; i < std::size(kStepBoxes); ++i) {
-      pictures_.EnableBox(kStepBoxes[i], false);
-      ticks[i] = pictures_.BoxTicked(kStepBoxes[i]);
-    }
-    ticks[5] = pictures_.BoxTicked(RunBox::CheckBox11);
-    if (!IniFile(state_.HistoryIniFile)
-             .WriteString(kSelectDlg, "ProcessMode", FormatProcessMode(ticks))) {
-      messages_.ShowError(strprintf("Cannot write \"%s\": the run steps are not kept.",
-                                    state_.HistoryIniFile.c_str()));
-    }
-    exit_confirmed_ = true;
-    if (window_) window_->QueueClose();
-    state_.AlgorithmImage.clear();
-    state_.AlgorithmImage.shrink_to_fit();
-    if (state_.FuseMode == 1) fuse_map_.Free();
+  // A signal to end that came while the question was open answers it.
+  if (yes || exit_requested_) {
+    ConfirmExit();
   } else {
     state_.ExitInProgress = 0;
   }
   if (window_) window_->SetInputEnabled(true);
   return yes;
+}
+
+void Application::ExitWithoutQuestion() {
+  if (exit_confirmed_ || close_requested_) return;
+  exit_requested_ = true;
+  FinishRequestedExit();
+}
+
+void Application::FinishRequestedExit() {
+  // The command that runs, or the exit question, ends first (RunWaiting,
+  // ExitClick).
+  if (!exit_requested_ || exit_confirmed_ || close_requested_ || Busy() ||
+      state_.ExitInProgress == 1) {
+    return;
+  }
+  state_.ExitInProgress = 1;
+  ConfirmExit();
+}
+
+void Application::ConfirmExit() {
+  ProcessTicks ticks{};
+  for (size_t i = 0; i < std::size(kStepBoxes); ++i) {
+    pictures_.EnableBox(kStepBoxes[i], false);
+    ticks[i] = pictures_.BoxTicked(kStepBoxes[i]);
+  }
+  ticks[5] = pictures_.BoxTicked(RunBox::CheckBox11);
+  if (!IniFile(state_.HistoryIniFile)
+           .WriteString(kSelectDlg, "ProcessMode", FormatProcessMode(ticks))) {
+    messages_.ShowError(strprintf("Cannot write \"%s\": the run steps are not kept.",
+                                  state_.HistoryIniFile.c_str()));
+  }
+  exit_confirmed_ = true;
+  if (window_) window_->QueueClose();
+  state_.AlgorithmImage.clear();
+  state_.AlgorithmImage.shrink_to_fit();
+  if (state_.FuseMode == 1) fuse_map_.Free();
 }
 
 void Application::Button4Click(const std::optional<std::string>& data_file) {

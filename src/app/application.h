@@ -41,6 +41,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/load_save_dialogs.h"
 #include "app/once_messages.h"
@@ -54,6 +55,7 @@
 #include "buffer/load_pipeline.h"
 #include "device/ic_ini_loader.h"
 #include "device/selected_device.h"
+#include "platform/ini_text.h"
 #include "platform/program_paths.h"
 #include "platform/user_interfaces.h"
 #include "programmer/backend_choice.h"
@@ -127,6 +129,11 @@ class Application : public LoadSaveHost {
       "System is in DEMO mode Now !!";
   static constexpr const char* kExitQuestion = "Exit Program?";
   static constexpr const char* kExitCaption = "Exit:";
+  // What ends a command that ran out of memory, or threw what it should not.
+  static constexpr const char* kOutOfMemoryText =
+      "Not enough memory: the command was ended before it finished.";
+  static constexpr const char* kUnexpectedErrorText =
+      "The command was ended by an unexpected error.";
 
   // The main window's construction: run-state defaults, the sound options
   // and the logo from History_1.ini. A sound option that is not a number is
@@ -235,7 +242,10 @@ class Application : public LoadSaveHost {
   // opens take input (the window's input gate).
   bool TakesInput() const { return !Busy() && state_.ExitInProgress == 0; }
   // Runs `command` as one busy span. Does nothing (false) when it is empty,
-  // while busy, or while the program is exiting.
+  // while busy, or while the program is exiting. Every command of the
+  // program runs through here or RunGiven, as one span of settings reads
+  // (IniReadSpan); whatever it throws ends it with a message (running out of
+  // memory with kOutOfMemoryText), and the program goes on.
   bool RunCommand(const std::function<void()>& command);
   // A click the window took while the program took input, arriving now from
   // the event loop: it runs now, or, when something has begun meanwhile (the
@@ -246,12 +256,23 @@ class Application : public LoadSaveHost {
   // A click on a step picture: the step's command with the clicked layer.
   bool StepClick(Step step, Layer layer);
 
+  // Names each file the bounded reader refused since (platform/ini_text.h),
+  // once per file and size for the run. Every command ends with it; the
+  // window's event guard asks it after the events that run no command.
+  void ShowRefusedFiles();
+
   // --- exit ---------------------------------------------------------------------
   // Asks "Exit Program?"; Yes stores the run boxes as [SelectDlg]
   // ProcessMode, frees the algorithm image and the fuse map and closes the
   // window. Does nothing while the question is already open or while busy.
   // Returns true when the operator said Yes.
   bool ExitClick();
+  // SIGTERM or SIGHUP: the program ends as Exit's Yes does (the run steps
+  // are stored and the window closes) without the question, once the
+  // command that runs has ended: a save in progress is finished first. An
+  // open exit question counts as answered Yes.
+  void ExitWithoutQuestion();
+  bool ExitRequested() const { return exit_requested_; }
   // The operator confirmed the exit: the window may close.
   bool ExitConfirmed() const { return exit_confirmed_; }
   // The program closes without asking (another programmer model answered).
@@ -288,6 +309,9 @@ class Application : public LoadSaveHost {
     Application& app_;
   };
   void RunWaiting();
+  void RunShown(const std::function<void()>& command);
+  void FinishRequestedExit();
+  void ConfirmExit();
   void Restore();
 
   void ReadSoundOptions();
@@ -341,7 +365,9 @@ class Application : public LoadSaveHost {
   bool stopping_ = false;
   bool restored_ = false;
   bool exit_confirmed_ = false;
+  bool exit_requested_ = false;
   bool close_requested_ = false;
+  std::vector<RefusedFile> refused_shown_;
 };
 
 }  // namespace quenlet

@@ -2,10 +2,6 @@
 
 #include "platform/text_compare.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <system_error>
 #include <unordered_set>
@@ -15,6 +11,7 @@
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 #include "platform/ini_parse.h"
+#include "platform/ini_text.h"
 #include "platform/int_text.h"
 #include "platform/program_paths.h"
 #include "platform/strprintf.h"
@@ -23,7 +20,6 @@ namespace quenlet {
 namespace {
 
 constexpr char kEndOfFileMark = 26;
-constexpr size_t kDefaultReadChunk = 65536;
 
 bool IsBlankOrTab(char c) {
   return c == ' ' || c == '\t';
@@ -48,38 +44,21 @@ bool StorableLine(std::string_view line) {
                                 std::system_category().message(error).c_str()));
 }
 
-// The file's bytes; nullopt when there is no such file.
-std::optional<std::string> ReadIniText(const std::string& path, size_t chunk_size) {
-  // Not blocking: a pipe or device of that name must not hang the program.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-    ThrowReadError(path, errno);
+// The file's bytes; nullopt when there is no such file. A file that cannot
+// be read, or is refused for its size, throws.
+std::optional<std::string> ReadStoreText(const std::string& path) {
+  IniText read = ReadIniText(path);
+  switch (read.status) {
+    case IniText::Status::kRead:
+      return std::move(read.bytes);
+    case IniText::Status::kMissing:
+      return std::nullopt;
+    case IniText::Status::kTooLarge:
+      throw IniStoreError(RefusedFileText({path, read.size}));
+    case IniText::Status::kFailed:
+      break;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    int error = S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? errno : EINVAL;
-    ::close(fd);
-    ThrowReadError(path, error);
-  }
-  // Read in chunks straight into the text, sized for the whole file at once.
-  std::string data(static_cast<size_t>(st.st_size) + 1, '\0');
-  size_t used = 0;
-  for (;;) {
-    if (used == data.size()) data.resize(used + chunk_size);  // the file grew meanwhile
-    ssize_t n = ::read(fd, data.data() + used, std::min(chunk_size, data.size() - used));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int error = errno;
-      ::close(fd);
-      ThrowReadError(path, error);
-    }
-    if (n == 0) break;
-    used += static_cast<size_t>(n);
-  }
-  data.resize(used);
-  ::close(fd);
-  return data;
+  ThrowReadError(path, read.error);
 }
 
 // Positive decimal text as the store writes numbers ("1", not "01" or "+1").
@@ -100,8 +79,7 @@ std::optional<uint32_t> CanonicalNumber(std::string_view text) {
 
 TBigIniFile::LoadedFile TBigIniFile::Load(const std::string& file_name) const {
   LoadedFile loaded;
-  auto data = ReadIniText(
-      file_name, FileBufferSize > 0 ? static_cast<size_t>(FileBufferSize) : kDefaultReadChunk);
+  auto data = ReadStoreText(file_name);
   if (!data) return loaded;
   std::string_view text(*data);
   loaded.bom = HasByteOrderMark(text);

@@ -21,7 +21,7 @@
 
 namespace quenlet {
 
-// A file that exists but cannot be read.
+// A file that exists but cannot be read, or is too large to be.
 class IniStoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -31,7 +31,7 @@ class TBigIniFile {
  public:
   // Loads `file_name` (a missing file gives an empty store; an empty name
   // gives a store without a file). Throws IniStoreError when the file exists
-  // but cannot be read.
+  // but cannot be read or is refused for its size (platform/ini_text.h).
   explicit TBigIniFile(const std::string& file_name);
   // Writes pending changes back (best effort: a destructor cannot report a
   // failure, so callers that write call FlushFile and check it).
@@ -98,7 +98,8 @@ class TBigIniFile {
   bool TrimAroundEquals = false;  // blanks and tabs around the first "=" removed
   bool StripQuotes = false;       // a value in matching quotes loses them
   bool TrimLineEnd = false;       // trailing blanks and control characters removed
-  // Read chunk size in bytes; 0 or less means the default.
+  // The text buffer's size of the store's interface. The file is read whole
+  // through the bounded reader of platform/ini_text.h, whatever it says.
   int32_t FileBufferSize = 0x7000;
   // Handed to the duplicate merge after each load; empty by default.
   TEraseSectionCallback DuplicateSectionHandler;

@@ -36,9 +36,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return data;
 }
 
-bool ReplaceFileAtomically(const std::string& path, const std::string& data) {
+bool ReplaceFileAtomically(const std::string& path, const std::string& data,
+                           const FolderLock* held) {
   AtomicOutputFile file(path);
-  return file.Write(data.data(), data.size()) && file.Commit();
+  return file.Write(data.data(), data.size()) && file.Commit(held);
 }
 
 }  // namespace quenlet

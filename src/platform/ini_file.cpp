@@ -1,95 +1,120 @@
 #include "platform/ini_file.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
 #include "platform/ini_parse.h"
+#include "platform/ini_snapshot.h"
+#include "platform/ini_text.h"
 #include "platform/int_text.h"
 #include "platform/text_compare.h"
 
 namespace quenlet {
 namespace {
 
-// One line of the file as read, with what it means.
-struct Line {
-  IniLine::Kind kind = IniLine::kOther;
-  std::string text;   // without its line end
-  std::string name;   // section name or key, trimmed
-  std::string value;  // key value, trimmed
-};
+// ---------------------------------------------------------------- reads
 
-// The file's lines, and whether it began with a byte-order mark (kept on writes).
+// The readings of the open span of this thread, by path.
+struct SpanReadings {
+  int depth = 0;
+  std::map<std::string, IniSnapshot> files;
+};
+thread_local SpanReadings span;
+
+// Calls read(const IniSnapshot&) on the file as it is now.
+template <class Read>
+auto WithReading(const std::string& path, Read&& read) {
+  if (span.depth > 0) {
+    auto it = span.files.find(path);
+    if (it == span.files.end()) {
+      it = span.files.emplace(path, IniSnapshot(path)).first;
+    } else {
+      it->second.Refresh();
+    }
+    return read(it->second);
+  }
+  return read(IniSnapshot(path));
+}
+
+// ---------------------------------------------------------------- writes
+
+// The file as a write edits it: an optional byte-order mark, then every line
+// ended by CR LF, as it will be stored. Lines are found by scanning the text:
+// a file holds few keys, and a line list would cost many times its size.
 struct Document {
-  bool bom = false;
-  std::vector<Line> lines;
+  std::string text;
+  size_t first = 0;  // where the lines begin (after the mark)
 };
 
-Document Parse(const std::string& data) {
+Document Normalized(std::string_view data) {
   Document doc;
-  doc.bom = HasByteOrderMark(data);
+  doc.text.reserve(data.size() + data.size() / 8 + 2);
+  if (HasByteOrderMark(data)) doc.text = kUtf8ByteOrderMark;
+  doc.first = doc.text.size();
   ForEachIniLine(data, [&](const IniLine& l) {
-    doc.lines.push_back({l.kind, std::string(l.text), std::string(l.name), std::string(l.value)});
+    doc.text.append(l.text);
+    doc.text.append("\r\n");
   });
   return doc;
 }
 
-Document Load(const std::string& path) {
-  auto data = ReadWholeFile(path);
-  return data ? Parse(*data) : Document{};
-}
-
-bool Store(const std::string& path, const Document& doc) {
-  std::string out(doc.bom ? kUtf8ByteOrderMark : std::string_view());
-  for (const auto& l : doc.lines) {
-    out += l.text;
-    out += "\r\n";
+// Calls on_line(const IniLine&, begin, end) for the lines of [from, to),
+// `end` past the line's CR LF, until on_line returns false.
+template <class OnLine>
+void ForEachStoredLine(const std::string& text, size_t from, size_t to, OnLine&& on_line) {
+  const std::string_view all(text);
+  for (size_t pos = from; pos < to;) {
+    // Every line ends with the CR LF the document gave it.
+    const size_t lf = all.find('\n', pos);
+    const size_t next = lf + 1;
+    if (!on_line(ParseIniLine(all.substr(pos, lf - 1 - pos)), pos, next)) return;
+    pos = next;
   }
-  return ReplaceFileAtomically(path, out);
 }
 
-// Index range [first, last) of the lines that belong to the first section
-// named `section` (header excluded); nullopt when there is none.
+// The first section named `section`: its header line and its body (the
+// lines up to the next section).
 struct SectionSpan {
   size_t header;
-  size_t first;
-  size_t last;
+  size_t body;
+  size_t end;
 };
 
-std::optional<SectionSpan> FindSection(const std::vector<Line>& lines, const std::string& section) {
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].kind == IniLine::kSection && SameTextNoCase(lines[i].name, section)) {
-      size_t j = i + 1;
-      while (j < lines.size() && lines[j].kind != IniLine::kSection) ++j;
-      return SectionSpan{i, i + 1, j};
-    }
-  }
-  return std::nullopt;
+std::optional<SectionSpan> FindSection(const Document& doc, const std::string& section) {
+  std::optional<SectionSpan> found;
+  ForEachStoredLine(doc.text, doc.first, doc.text.size(),
+                    [&](const IniLine& l, size_t b, size_t e) {
+                      if (l.kind != IniLine::kSection) return true;
+                      if (found) {
+                        found->end = b;
+                        return false;
+                      }
+                      if (SameTextNoCase(l.name, section))
+                        found = SectionSpan{b, e, doc.text.size()};
+                      return true;
+                    });
+  return found;
 }
 
-std::optional<size_t> FindKey(const std::vector<Line>& lines, const SectionSpan& span,
-                              const std::string& key) {
-  for (size_t i = span.first; i < span.last; ++i) {
-    if (lines[i].kind == IniLine::kKey && SameTextNoCase(lines[i].name, key)) return i;
-  }
-  return std::nullopt;
-}
+// The line of `key` in the section's body: [begin, end).
+struct KeyLine {
+  size_t begin;
+  size_t end;
+  std::string name;  // as the file spells it
+};
 
-// The stored value of `key` in the first section named `section`, as read.
-std::optional<std::string> Lookup(const std::vector<Line>& lines, const std::string& section,
-                                  const std::string& key) {
-  auto span = FindSection(lines, section);
-  if (!span) return std::nullopt;
-  auto at = FindKey(lines, *span, key);
-  if (!at) return std::nullopt;
-  return std::string(UnquoteIniValue(lines[*at].value));
-}
-
-// Names in file order, the first spelling of each.
-void AddOnce(std::vector<std::string>& names, const std::string& name) {
-  bool seen = std::any_of(names.begin(), names.end(),
-                          [&](const std::string& n) { return SameTextNoCase(n, name); });
-  if (!seen) names.push_back(name);
+std::optional<KeyLine> FindKey(const Document& doc, const SectionSpan& span,
+                               const std::string& key) {
+  std::optional<KeyLine> found;
+  ForEachStoredLine(doc.text, span.body, span.end, [&](const IniLine& l, size_t b, size_t e) {
+    if (l.kind == IniLine::kKey && SameTextNoCase(l.name, key))
+      found = KeyLine{b, e, std::string(l.name)};
+    return !found;
+  });
+  return found;
 }
 
 bool HasBreakOrNul(std::string_view text) {
@@ -107,38 +132,55 @@ std::string StoredValue(const std::string& value) {
   return quoted || !Trimmed(value) ? "\"" + value + "\"" : value;
 }
 
-// Sets key=value in the lines, as one write of the profile calls would.
-void Apply(std::vector<Line>& lines, const std::string& section, const std::string& key,
+// Sets key=value, as one write of the profile calls would.
+void Apply(Document& doc, const std::string& section, const std::string& key,
            const std::string& value) {
-  auto span = FindSection(lines, section);
+  const auto span = FindSection(doc, section);
   if (!span) {
-    lines.push_back({IniLine::kSection, "[" + section + "]", section, ""});
-    lines.push_back({IniLine::kKey, key + "=" + value, key, value});
+    doc.text += "[" + section + "]\r\n" + key + "=" + value + "\r\n";
     return;
   }
-  if (auto at = FindKey(lines, *span, key)) {
+  if (const auto at = FindKey(doc, *span, key)) {
     // Keep the key as the file spells it.
-    lines[*at].text = lines[*at].name + "=" + value;
-    lines[*at].value = value;
+    doc.text.replace(at->begin, at->end - at->begin, at->name + "=" + value + "\r\n");
     return;
   }
   // New key: after the section's last non-blank line.
-  size_t insert = span->last;
-  while (insert > span->first && TrimIniBlanks(lines[insert - 1].text).empty()) --insert;
-  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert),
-               Line{IniLine::kKey, key + "=" + value, key, value});
+  size_t insert = span->body;
+  ForEachStoredLine(doc.text, span->body, span->end, [&](const IniLine& l, size_t, size_t e) {
+    if (!TrimIniBlanks(l.text).empty()) insert = e;
+    return true;
+  });
+  doc.text.insert(insert, key + "=" + value + "\r\n");
 }
 
 // Every section of that name goes, as the platform erases all of them.
 // Whether one was there.
-bool EraseAll(std::vector<Line>& lines, const std::string& section) {
+bool EraseAll(Document& doc, const std::string& section) {
   bool erased = false;
-  while (auto span = FindSection(lines, section)) {
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(span->header),
-                lines.begin() + static_cast<std::ptrdiff_t>(span->last));
+  while (const auto span = FindSection(doc, section)) {
+    doc.text.erase(span->header, span->end - span->header);
     erased = true;
   }
   return erased;
+}
+
+// One read-modify-write of the file under its folder's lock. `edit`
+// (Document&) says whether it changed anything; nothing changed writes
+// nothing. False, and the file as it was, when it is there but cannot be
+// read, or cannot be replaced.
+template <class Edit>
+bool Modify(const std::string& path, Edit&& edit) {
+  // The span reads the file anew after a write of its own, whatever the
+  // new file's stamp.
+  span.files.erase(path);
+  const FolderLock lock(SplitPath(path).folder);
+  IniText read = ReadIniText(path);
+  if (!read.readable()) return false;
+  Document doc = Normalized(read.bytes);
+  read.bytes = std::string();
+  if (!edit(doc)) return true;
+  return ReplaceFileAtomically(path, doc.text, &lock);
 }
 
 }  // namespace
@@ -174,52 +216,36 @@ bool IniFile::CanWrite(const std::string& section, const std::string& key,
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key,
                                 const std::string& default_value) const {
-  return Lookup(Load(path_).lines, section, key).value_or(default_value);
+  return WithReading(
+      path_, [&](const IniSnapshot& ini) { return ini.ReadString(section, key, default_value); });
 }
 
 int32_t IniFile::ReadInteger(const std::string& section, const std::string& key,
                              int32_t default_value) const {
-  auto value = Lookup(Load(path_).lines, section, key);
-  return value ? LenientStrToInt(*value, default_value) : default_value;
+  return WithReading(
+      path_, [&](const IniSnapshot& ini) { return ini.ReadInteger(section, key, default_value); });
 }
 
 bool IniFile::SectionExists(const std::string& section) const {
-  return FindSection(Load(path_).lines, section).has_value();
+  return WithReading(path_, [&](const IniSnapshot& ini) { return ini.SectionExists(section); });
 }
 
 std::vector<std::string> IniFile::ReadSection(const std::string& section) const {
-  const auto lines = Load(path_).lines;
-  std::vector<std::string> keys;
-  auto span = FindSection(lines, section);
-  if (!span) return keys;
-  for (size_t i = span->first; i < span->last; ++i) {
-    if (lines[i].kind == IniLine::kKey) AddOnce(keys, lines[i].name);
-  }
-  return keys;
+  return WithReading(path_, [&](const IniSnapshot& ini) { return ini.ReadSection(section); });
 }
 
 std::vector<std::string> IniFile::ReadSections() const {
-  std::vector<std::string> names;
-  for (const auto& l : Load(path_).lines) {
-    if (l.kind == IniLine::kSection) AddOnce(names, l.name);
-  }
-  return names;
+  return WithReading(path_, [&](const IniSnapshot& ini) { return ini.ReadSections(); });
 }
 
 std::vector<std::string> IniFile::ReadSectionValues(const std::string& section) const {
-  const auto lines = Load(path_).lines;
-  std::vector<std::string> out;
-  auto span = FindSection(lines, section);
-  if (!span) return out;
-  std::vector<std::string> keys;
-  for (size_t i = span->first; i < span->last; ++i) {
-    if (lines[i].kind != IniLine::kKey) continue;
-    const size_t before = keys.size();
-    AddOnce(keys, lines[i].name);
-    if (keys.size() != before)
-      out.push_back(lines[i].name + "=" + std::string(UnquoteIniValue(lines[i].value)));
-  }
-  return out;
+  return WithReading(path_, [&](const IniSnapshot& ini) {
+    std::vector<std::string> out;
+    for (const std::string& key : ini.ReadSection(section)) {
+      out.push_back(key + "=" + std::string(ini.Find(section, key).value_or("")));
+    }
+    return out;
+  });
 }
 
 bool IniFile::WriteString(const std::string& section, const std::string& key,
@@ -232,18 +258,19 @@ bool IniFile::WriteString(const std::string& section, const std::string& key,
 bool IniFile::Write(const IniBatch& batch) {
   if (!batch.CanWrite()) return false;
   if (batch.empty()) return true;
-  Document doc = Load(path_);
-  bool changed = false;
-  for (const auto& e : batch.entries_) {
-    if (e.erase_section) {
-      changed = EraseAll(doc.lines, e.section) || changed;
-    } else {
-      Apply(doc.lines, e.section, e.key, StoredValue(e.value));
-      changed = true;
+  return Modify(path_, [&](Document& doc) {
+    bool changed = false;
+    for (const auto& e : batch.entries_) {
+      if (e.erase_section) {
+        changed = EraseAll(doc, e.section) || changed;
+      } else {
+        Apply(doc, e.section, e.key, StoredValue(e.value));
+        changed = true;
+      }
     }
-  }
-  // Erasing what is not there writes nothing, as EraseSection alone.
-  return changed ? Store(path_, doc) : true;
+    // Erasing what is not there writes nothing, as EraseSection alone.
+    return changed;
+  });
 }
 
 bool IniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
@@ -251,18 +278,25 @@ bool IniFile::WriteInteger(const std::string& section, const std::string& key, i
 }
 
 bool IniFile::EraseSection(const std::string& section) {
-  Document doc = Load(path_);
-  return EraseAll(doc.lines, section) ? Store(path_, doc) : true;
+  return Modify(path_, [&](Document& doc) { return EraseAll(doc, section); });
 }
 
 bool IniFile::DeleteKey(const std::string& section, const std::string& key) {
-  Document doc = Load(path_);
-  auto span = FindSection(doc.lines, section);
-  if (!span) return true;
-  auto at = FindKey(doc.lines, *span, key);
-  if (!at) return true;
-  doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(*at));
-  return Store(path_, doc);
+  return Modify(path_, [&](Document& doc) {
+    const auto span = FindSection(doc, section);
+    const auto at = span ? FindKey(doc, *span, key) : std::nullopt;
+    if (!at) return false;
+    doc.text.erase(at->begin, at->end - at->begin);
+    return true;
+  });
+}
+
+IniReadSpan::IniReadSpan() {
+  ++span.depth;
+}
+
+IniReadSpan::~IniReadSpan() {
+  if (--span.depth == 0) span.files.clear();
 }
 
 bool HasLineBreak(std::string_view text) {

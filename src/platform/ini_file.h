@@ -4,11 +4,17 @@
 //  - blanks around keys and values are trimmed; CR LF and LF both accepted;
 //  - the reading rules are those of platform/ini_parse.h (shared with the
 //    snapshot); a UTF-8 byte-order mark is skipped and kept on writes;
-//  - a missing or unreadable file reads as empty;
+//  - files are read through the bounded reader (platform/ini_text.h); a
+//    missing, unreadable or refused file reads as empty;
 //  - a write keeps every other line as it was, writes CR LF line ends, and
-//    replaces the file atomically (temporary file beside it, then rename).
-// Every read looks at the file as it is now, like the platform's profile calls
-// (IniSnapshot, platform/ini_snapshot.h, answers many reads from one parse).
+//    replaces the file atomically (temporary file beside it, then rename);
+//  - a write is one read-modify-write under the folder's lock
+//    (platform/folder_lock.h), so that two instances of the program on one
+//    folder never write over each other's changes; a file that is there but
+//    cannot be read fails the write and stays as it is.
+// Every read looks at the file as it is now, like the platform's profile
+// calls; while an IniReadSpan is open, reads of a file that has not changed
+// since are answered from one reading of it.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -58,6 +64,19 @@ class IniBatch {
 // file it is stored in, so the dialogs refuse it.
 bool HasLineBreak(std::string_view text);
 
+// While one is open on this thread, the INI object's reads of a file that
+// has not changed since it was last read (same file, size and modification
+// time) are answered from that reading: the program opens one per command,
+// so that a command reads each settings file once, however many keys it asks.
+// Spans nest; the outermost keeps the readings, and they go with it.
+class IniReadSpan {
+ public:
+  IniReadSpan();
+  ~IniReadSpan();
+  IniReadSpan(const IniReadSpan&) = delete;
+  IniReadSpan& operator=(const IniReadSpan&) = delete;
+};
+
 class IniFile {
  public:
   explicit IniFile(std::string path);
@@ -86,7 +105,7 @@ class IniFile {
                        const std::string& value);
 
   // Writes return false, leaving the file as it was, when the text is refused
-  // (CanWrite) or the file could not be replaced. A value with blanks at
+  // (CanWrite) or the file could not be read or replaced. A value with blanks at
   // either end, or in one pair of matching quotes, is written inside double
   // quotes, so that it reads back unchanged.
   bool WriteString(const std::string& section, const std::string& key, const std::string& value);

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/atomic_file.h"
 #include "platform/ini_parse.h"
+#include "platform/ini_text.h"
 #include "platform/int_text.h"
 #include "platform/text_compare.h"
 
@@ -231,10 +231,10 @@ void IniSnapshot::Load(const Stamp& stamp) {
   // The stamp is taken before the read: a change while reading is seen by
   // the next Refresh rather than lost.
   stamp_ = stamp;
-  auto data = stamp.exists ? ReadWholeFile(path_) : std::nullopt;
-  content_ = std::make_unique<const Content>(data ? std::move(*data) : std::string(), duplicates_);
+  IniText read = stamp.exists ? ReadIniText(path_) : IniText{};
+  content_ = std::make_unique<const Content>(std::move(read.bytes), duplicates_);
   ++load_count_;
-  file_read_ = data.has_value();
+  file_read_ = read.read();
 }
 
 bool IniSnapshot::Refresh() {

@@ -7,7 +7,8 @@
 // sections and keys match without regard to case (SameTextNoCase), the first
 // section of a name and the first key of a name in it win, values are
 // trimmed and lose one pair of matching quotes, a byte-order mark is skipped,
-// and a missing or unreadable file reads as empty. A snapshot for a file that
+// and a missing, unreadable or refused file (platform/ini_text.h) reads as
+// empty. A snapshot for a file that
 // the INI store also reads (the catalogue) may merge a section that occurs
 // again into its first occurrence instead, as the store does.
 //

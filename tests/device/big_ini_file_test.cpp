@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "device/catalogue.h"
+#include "platform/ini_text.h"
 #include "platform/int_text.h"
 #include "platform/program_paths.h"
 #include "support/temp_dir.h"
@@ -370,6 +372,23 @@ TEST_F(BigIniFileTest, FailuresAreReportedAndLoseNothing) {
   EXPECT_THROW(ini.SetFileName((dir_ / "folder.ini").string()), IniStoreError);
   EXPECT_EQ(ini.FileName(), nowhere);
   EXPECT_EQ(ini.ReadString("S", "k", ""), "v");
+}
+
+// A catalogue far larger than any real one is refused unread, named in the
+// error, and the OK's look-up finds no part in it.
+TEST_F(BigIniFileTest, AGiantFileIsRefusedUnread) {
+  TakeRefusedFiles();
+  const uint64_t size = uint64_t{64} << 30;
+  ASSERT_TRUE(testing::MakeSparseFile(path_, size));
+  try {
+    TBigIniFile store(path_);
+    ADD_FAILURE() << "read";
+  } catch (const IniStoreError& e) {
+    EXPECT_NE(std::string(e.what()).find(path_), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(OkDeviceFile(path_, "AMD", "AM29F010"), kNoPartFile);
+  EXPECT_EQ(fs::file_size(path_), size);
+  EXPECT_EQ(TakeRefusedFiles(), (std::vector<RefusedFile>{{path_, size}}));
 }
 
 TEST_F(BigIniFileTest, NumberedLists) {

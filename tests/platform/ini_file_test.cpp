@@ -7,14 +7,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include <filesystem>
-
+#include "platform/ini_text.h"
+#include "support/open_counter.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace quenlet {
 namespace {
@@ -240,44 +245,220 @@ TEST_F(IniFileTest, EraseSectionAndDeleteKey) {
 
 TEST_F(IniFileTest, FailedWriteLeavesTheFileAsItWas) {
   Write("[s]\r\nk=old\r\n");
-  // A file-size limit makes the write of the new contents fail part-way (as a
-  // full disk would), whoever runs the test.
-  struct rlimit saved {};
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 8;
-  ::setrlimit(RLIMIT_FSIZE, &small);
+  // The write of the new contents fails part-way.
   IniFile ini(path_);
-  bool wrote = ini.WriteString("s", "k", "a much longer new value");
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, old_handler);
+  const bool wrote = testing::WithFullDisk(
+      8, [&] { return ini.WriteString("s", "k", "a much longer new value"); });
   EXPECT_FALSE(wrote);
   EXPECT_EQ(Contents(), "[s]\r\nk=old\r\n");
   for (const auto& e : fs::directory_iterator(dir_)) EXPECT_EQ(e.path().filename(), "t.ini");
 }
 
-// Writers killed part-way leave their temporary files; the next write of the
-// same file removes them, but not one a live writer holds, nor other files.
-TEST_F(IniFileTest, AWriteRemovesTheTemporaryFilesOfWritersThatDied) {
+// Files beside the settings file are the operator's, whatever their names:
+// a write removes none of them, nor one another writer is making.
+TEST_F(IniFileTest, AWriteRemovesNoFileItDidNotMake) {
   Write("[s]\r\nk=old\r\n");
-  for (const char* name : {"t.ini.tmpAb12Cd", "t.ini.tmp000000", "t.ini.tmpLive01", "t.ini.tmp",
-                           "t.ini.tmpAb12Cd.keep", "u.ini.tmpAb12Cd", "t.ini.tmp-_.123"}) {
-    testing::WriteFile(Path(name), "part of a file");
-  }
-  // A writer still at work holds the lock on its file.
-  const int live = ::open(Path("t.ini.tmpLive01").c_str(), O_RDONLY);
-  ASSERT_GE(live, 0);
-  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  const std::vector<std::string> others = {
+      "t.ini.tmp",       "t.ini.tmp-_.123",      "t.ini.tmp000000", "t.ini.tmp2024v1",
+      "t.ini.tmpAb12Cd", "t.ini.tmpAb12Cd.keep", "t.ini.tmpBackup", "u.ini.tmpAb12Cd"};
+  for (const std::string& name : others) testing::WriteFile(Path(name), "the operator's");
   ASSERT_TRUE(IniFile(path_).WriteString("s", "k", "new"));
-  ::close(live);
-  std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator(dir_)) left.push_back(e.path().filename().string());
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"t.ini", "t.ini.tmp", "t.ini.tmp-_.123",
-                                            "t.ini.tmpAb12Cd.keep", "t.ini.tmpLive01",
-                                            "u.ini.tmpAb12Cd"}));
+  const std::vector<std::string> left = testing::FolderNames(dir_);
+  std::vector<std::string> expected = others;
+  expected.push_back("t.ini");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+  for (const std::string& name : others) EXPECT_EQ(testing::ReadFile(Path(name)), "the operator's");
   EXPECT_EQ(Contents(), "[s]\r\nk=new\r\n");
+}
+
+// A settings file that is there but cannot be read is not an empty one: a
+// write over it would lose every other setting it holds.
+TEST_F(IniFileTest, AWriteWhoseReadFailsFailsAndLeavesTheFile) {
+  const std::string settings = "[System]\r\nType=1\r\n[Option]\r\nsound_setup=0\r\n";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    bool unprivileged;
+  } cases[] = {
+      {"mode 0200",
+       [&] {
+         Write(settings);
+         ::chmod(path_.c_str(), 0200);
+       },
+       true},
+      {"a pipe", [&] { ::mkfifo(path_.c_str(), 0600); }, false},
+      {"a folder", [&] { fs::create_directory(path_); }, false},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(path_);
+    c.make();
+    const auto before = fs::status(path_).type();
+    bool refused = false;
+    if (c.unprivileged) {
+      ASSERT_TRUE(testing::GiveToUnprivileged(dir_.string()));
+      ASSERT_TRUE(testing::GiveToUnprivileged(path_));
+      refused = testing::RunUnprivileged([&] {
+        IniFile ini(path_);
+        IniBatch batch;
+        batch.WriteString("SelectDlg", "OK", "1");
+        return !ini.Write(batch) && !ini.WriteString("SelectDlg", "OK", "1") &&
+               !ini.EraseSection("System") && !ini.DeleteKey("System", "Type");
+      });
+    } else {
+      IniFile ini(path_);
+      refused = !ini.WriteString("SelectDlg", "OK", "1") && !ini.EraseSection("System") &&
+                !ini.DeleteKey("System", "Type");
+    }
+    EXPECT_TRUE(refused) << c.what;
+    EXPECT_EQ(fs::status(path_).type(), before) << c.what;
+    if (before == fs::file_type::regular) {
+      EXPECT_EQ(Contents(), settings) << c.what;
+    }
+    EXPECT_EQ(testing::FolderNames(dir_), std::vector<std::string>{"t.ini"}) << c.what;
+  }
+}
+
+// A file far larger than any settings file is refused unread: it reads as
+// empty, a write fails and leaves it, and the refusal is kept for the
+// program to name it.
+TEST_F(IniFileTest, AGiantFileIsRefusedUnreadAndKept) {
+  TakeRefusedFiles();
+  const uint64_t size = uint64_t{64} << 30;
+  ASSERT_TRUE(testing::MakeSparseFile(path_, size));
+  IniFile ini(path_);
+  EXPECT_EQ(ini.ReadString("SelectDlg", "OK", "d"), "d");
+  EXPECT_EQ(ini.ReadInteger("SelectDlg", "OK", 7), 7);
+  EXPECT_TRUE(ini.ReadSections().empty());
+  EXPECT_FALSE(ini.WriteString("SelectDlg", "OK", "1"));
+  EXPECT_EQ(fs::file_size(path_), size);
+  EXPECT_EQ(TakeRefusedFiles(), (std::vector<RefusedFile>{{path_, size}}));
+
+  // Just above the bound is refused too; at the bound it is read.
+  testing::WriteFile(path_, "[s]\r\nk=v\r\n");
+  ::truncate(path_.c_str(), static_cast<off_t>(kIniFileLimit));
+  EXPECT_EQ(ini.ReadString("s", "k", "d"), "v");
+  ::truncate(path_.c_str(), static_cast<off_t>(kIniFileLimit + 1));
+  EXPECT_EQ(ini.ReadString("s", "k", "d"), "d");
+  EXPECT_FALSE(ini.WriteString("s", "k", "w"));
+  EXPECT_EQ(fs::file_size(path_), kIniFileLimit + 1);
+}
+
+// Inside a span a file is read once however many keys are asked, and again
+// only after it changed (a write of the program's, or of anyone's).
+TEST_F(IniFileTest, ASpanReadsTheFileOncePerChange) {
+  Write("[s]\r\na=1\r\nb=2\r\n");
+  testing::OpenCounter opens(dir_.string());
+  ASSERT_TRUE(opens.ok());
+  IniFile ini(path_);
+  {
+    const IniReadSpan span;
+    for (int i = 0; i < 10; ++i) {
+      EXPECT_EQ(ini.ReadInteger("s", "a", 0), 1);
+      EXPECT_EQ(ini.ReadString("s", "b", ""), "2");
+      EXPECT_TRUE(ini.SectionExists("S"));
+    }
+    EXPECT_EQ(opens.Opens("t.ini"), 1);
+    ASSERT_TRUE(ini.WriteString("s", "a", "3"));
+    opens.Opens("t.ini");
+    EXPECT_EQ(ini.ReadInteger("s", "a", 0), 3);
+    EXPECT_EQ(ini.ReadSectionValues("s"), (std::vector<std::string>{"a=3", "b=2"}));
+    EXPECT_EQ(opens.Opens("t.ini"), 1);
+    // Another writer's change, in place, of another size.
+    Write("[s]\r\na=44\r\n");
+    opens.Opens("t.ini");
+    EXPECT_EQ(ini.ReadInteger("s", "a", 0), 44);
+    EXPECT_EQ(ini.ReadString("s", "b", "gone"), "gone");
+    EXPECT_EQ(opens.Opens("t.ini"), 1);
+  }
+  // Outside a span every read looks at the file.
+  ini.ReadInteger("s", "a", 0);
+  ini.ReadInteger("s", "a", 0);
+  EXPECT_EQ(opens.Opens("t.ini"), 2);
+}
+
+// Any name the folder takes can be written: the temporary name does not
+// grow with the target's.
+TEST_F(IniFileTest, ANameOfAnyLengthTheFolderTakesIsWritten) {
+  // 82 CJK characters of three bytes each, and ".ini": 250 bytes.
+  std::string name;
+  for (int i = 0; i < 82; ++i) name += "\xE8\xA8\xAD";
+  for (const std::string& leaf : {name + ".ini", name + "12345.ini"}) {
+    ASSERT_LE(leaf.size(), 255u);
+    const std::string path = Path(leaf);
+    EXPECT_TRUE(IniFile(path).WriteString("s", "k", "v")) << leaf.size();
+    EXPECT_TRUE(IniFile(path).WriteString("s", "k2", "w")) << leaf.size();
+    EXPECT_EQ(testing::ReadFile(path), "[s]\r\nk=v\r\nk2=w\r\n");
+  }
+}
+
+// Another instance of the program in the middle of its read-modify-write
+// holds the folder's lock: a write waits for it, and then reads what it
+// wrote, so that neither change is lost.
+TEST_F(IniFileTest, AWriteWaitsForAnotherWritersReadModifyWrite) {
+  Write("[s]\r\nfirst=1\r\n");
+  const int folder = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+  const std::string read = Contents();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The lock belongs to the other writer, not to this one.
+    ::close(folder);
+    ::_exit(IniFile(path_).WriteString("s", "second", "2") ? 0 : 1);
+  }
+  // Time enough for the write to run through, had it not waited.
+  bool ended_early = false;
+  int status = 0;
+  for (int i = 0; i < 50 && !ended_early; ++i) {
+    ::usleep(10000);
+    ended_early = ::waitpid(child, &status, WNOHANG) == child;
+  }
+  EXPECT_FALSE(ended_early);
+  // The other writer ends: what it read and its own key, renamed over.
+  testing::WriteFile(Path("other-writer"), read + "third=3\r\n");
+  ASSERT_EQ(::rename(Path("other-writer").c_str(), path_.c_str()), 0);
+  ::close(folder);
+  if (!ended_early) {
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+  }
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Contents(), "[s]\r\nfirst=1\r\nthird=3\r\nsecond=2\r\n");
+}
+
+// Two instances writing their settings into one file at the same time: every
+// write succeeds, and every value written is there at the end.
+TEST_F(IniFileTest, TwoProcessesWritingOneFileLoseNothing) {
+  constexpr int kWrites = 150;
+  Write("[keep]\r\nk=1\r\n");
+  auto writer = [&](const char* section) {
+    for (int i = 0; i < kWrites; ++i) {
+      IniBatch batch;
+      batch.WriteInteger(section, "n" + std::to_string(i), i);
+      batch.WriteInteger(section, "last", i);
+      if (!IniFile(path_).Write(batch)) return false;
+    }
+    return true;
+  };
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(writer("B") ? 0 : 1);
+  const bool wrote = writer("A");
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(wrote);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  IniFile ini(path_);
+  int missing = 0;
+  for (const char* section : {"A", "B"}) {
+    for (int i = 0; i < kWrites; ++i)
+      missing += ini.ReadInteger(section, "n" + std::to_string(i), -1) != i;
+    EXPECT_EQ(ini.ReadInteger(section, "last", -1), kWrites - 1) << section;
+  }
+  EXPECT_EQ(missing, 0);
+  EXPECT_EQ(ini.ReadInteger("keep", "k", 0), 1);
+  EXPECT_EQ(testing::FolderNames(dir_), std::vector<std::string>{"t.ini"});
 }
 
 TEST_F(IniFileTest, WriteIntoMissingFolderFails) {

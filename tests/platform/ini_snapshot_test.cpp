@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/ini_file.h"
+#include "platform/ini_text.h"
 #include "support/temp_dir.h"
 
 namespace quenlet {
@@ -160,6 +161,24 @@ TEST_F(IniSnapshotTest, ReadsTheFileAgainOnlyWhenItChanged) {
   // The answers stay where the snapshot goes.
   IniSnapshot moved = std::move(snapshot);
   EXPECT_EQ(moved.ReadString("s", "k", ""), "5");
+}
+
+// A library file far larger than any real one reads as a file that could
+// not be read, without reading it, and is noted for the program to name.
+TEST_F(IniSnapshotTest, AGiantFileIsNotRead) {
+  TakeRefusedFiles();
+  const uint64_t size = uint64_t{64} << 30;
+  ASSERT_TRUE(testing::MakeSparseFile(path_, size));
+  IniSnapshot catalogue(path_);
+  EXPECT_FALSE(catalogue.FileRead());
+  EXPECT_TRUE(catalogue.ReadSections().empty());
+  EXPECT_EQ(catalogue.ReadString("ITEM", "Value", "0"), "0");
+  EXPECT_EQ(TakeRefusedFiles(), (std::vector<RefusedFile>{{path_, size}}));
+  // Mended, it is read at the next refresh.
+  Write("[ITEM]\r\nValue=1\r\n");
+  EXPECT_TRUE(catalogue.Refresh());
+  EXPECT_TRUE(catalogue.FileRead());
+  EXPECT_EQ(catalogue.ReadString("ITEM", "Value", "0"), "1");
 }
 
 }  // namespace

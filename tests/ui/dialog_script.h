@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QStringList>
 #include <QTest>
@@ -95,6 +96,13 @@ inline void Pick(QAbstractButton* button) {
 }
 
 // Clears the field and types the text key by key.
+// Clicks row `row` of a list, as the mouse does.
+inline void PickRow(QListView* list, int row) {
+  const QModelIndex index = list->model()->index(row, 0);
+  list->scrollTo(index);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+}
+
 inline void Type(QLineEdit* edit, const QString& text) {
   edit->clear();
   QTest::keyClicks(edit, text);

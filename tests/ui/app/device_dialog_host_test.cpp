@@ -55,12 +55,6 @@ class DeviceDialogHostTest : public AppTest {
     });
     ASSERT_TRUE(app->StepClick(Step::Type, Layer::h));
   }
-  static void PickRow(QListView* list, int row) {
-    const QModelIndex index = list->model()->index(row, 0);
-    list->scrollTo(index);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-  }
-
   std::unique_ptr<TMainForm> form;
   std::unique_ptr<DeviceDialogHost> host;
 };
