@@ -20,6 +20,7 @@
 #include "ui/buffer/progress_window.h"
 #include "ui/buffer/show_sum_window.h"
 #include "ui/controls/look.h"
+#include "ui/controls/window_frame.h"
 #include "ui/device/option_commands.h"
 #include "ui/platform/qt_file_chooser.h"
 
@@ -30,7 +31,11 @@ void UseProgramLook() {
   // caption ("Save File — Quenlet"), and the captions are the windows' own.
   QApplication::setApplicationName("quenlet");
   QApplication::setStyle(QStyleFactory::create("Fusion"));
+  // The program's palette and font also where Qt opens a window or a menu
+  // of its own; and its frame on every window.
+  QApplication::setPalette(look::Palette(QApplication::palette(), look::kSurface));
   QApplication::setFont(look::LabelFont());
+  DressEveryWindow();
 }
 
 // In the order of the start; destroyed the other way round.

@@ -21,7 +21,8 @@ class QtMessages;
 class TMainForm;
 class TProgressWindow;
 
-// The Qt application's style and font, and no display name in captions.
+// The Qt application's style, palette and font, the one frame on every
+// window (window_frame.h), and no display name in captions.
 void UseProgramLook();
 
 class Program {

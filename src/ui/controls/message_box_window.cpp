@@ -11,7 +11,6 @@
 
 #include "ui/controls/dialog_look.h"
 #include "ui/controls/message_icons.h"
-#include "ui/controls/window_frame.h"
 #include "ui/controls/window_placement.h"
 
 namespace quenlet {
@@ -88,14 +87,11 @@ int Widest(const QFontMetrics& metrics, const QString& text) {
 
 MessageBoxWindow::MessageBoxWindow(const QString& caption_text, const QString& text,
                                    MessageButtons buttons, MessageIcon icon, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+    : ProgramDialog(parent, "MessageBox", caption_text),
       icon_(icon),
       buttons_(buttons),
       result_(EscapeResult(buttons)) {
-  setObjectName("MessageBox");
-  setWindowTitle(caption_text);
   setModal(true);
-  ApplyDialogLook(this);
 
   text_ = new QLabel(text, this);
   text_->setObjectName("Text");
@@ -134,7 +130,6 @@ MessageBoxWindow::MessageBoxWindow(const QString& caption_text, const QString& t
   layout->setSpacing(20);
   layout->addLayout(message);
   layout->addLayout(row);
-  FrameWindow(this, WindowTitle::Band);
 
   // Wide enough for the caption to stand whole in its band.
   const QSize hint = sizeHint();

@@ -136,7 +136,7 @@ TEST_F(LoadSaveDialogsTest, LoadDialogHasItsTextsAndLimits) {
 TEST_F(LoadSaveDialogsTest, SaveDialogHasItsTexts) {
   TLoadSaveDlg dialog(env, chooser_, Path("quenlet.ini"));
   EXPECT_EQ(dialog.windowTitle(), "Save File");
-  EXPECT_FALSE(dialog.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
   const QStringList texts = TextsOf(dialog);
   for (const char* text :
        {"Name :", "Browse", "Format", "Binary/Machine Code", "Intel Hex", "Motorola S1",
