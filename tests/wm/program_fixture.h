@@ -33,11 +33,10 @@
 
 namespace quenlet::testing {
 
-// "1x" or "2x": the scale the test runs at (CTest sets QUENLET_SCALE_NAME
-// with QT_SCALE_FACTOR).
+// "1x" or "2x": the scale the test runs at (QT_SCALE_FACTOR).
 inline QString ScaleName() {
-  const QByteArray name = qgetenv("QUENLET_SCALE_NAME");
-  return name.isEmpty() ? QStringLiteral("1x") : QString::fromLatin1(name);
+  const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
+  return (factor.isEmpty() ? QStringLiteral("1") : QString::fromLatin1(factor)) + "x";
 }
 
 class ProgramOnDisplayTest : public TempDirTest {

@@ -1,6 +1,7 @@
 #include "ui/app/program.h"
 
 #include <QApplication>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <optional>
 
@@ -25,12 +26,28 @@
 #include "ui/platform/qt_file_chooser.h"
 
 namespace quenlet {
+namespace {
+
+// Fusion, with the buttons of Qt's own dialogs (the file chooser, the input
+// box) in words only, as the program's own are.
+class ProgramStyle : public QProxyStyle {
+ public:
+  ProgramStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* answer) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, answer);
+  }
+};
+
+}  // namespace
 
 void UseProgramLook() {
   // No display name: the window system would add it to every window's
   // caption ("Save File — Quenlet"), and the captions are the windows' own.
   QApplication::setApplicationName("quenlet");
-  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QApplication::setStyle(new ProgramStyle);
   // The program's palette and font also where Qt opens a window or a menu
   // of its own; and its frame on every window.
   QApplication::setPalette(look::Palette(QApplication::palette(), look::kSurface));
