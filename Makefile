@@ -7,7 +7,7 @@ PACKAGES := build-essential cmake pkg-config git \
 	libusb-1.0-0-dev umockdev libumockdev-dev \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev \
 	srecord clang libclang-rt-14-dev \
-	xvfb openbox libxcb1-dev
+	xvfb openbox libxcb1-dev dbus-daemon dbus-session-bus-common at-spi2-core
 
 .PHONY: test run bench deps build build-asan clean
 

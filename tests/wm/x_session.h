@@ -1,18 +1,18 @@
 #pragma once
-// A display of its own with a window manager, for window tests that must see
-// what a user sees: Xvfb on a free display number and openbox on it, started
-// by the test program before its QApplication and ended with it.
+// A desktop of its own for window tests that must see what a user sees:
+// Xvfb on a free display number with openbox on it, and a session bus with
+// the accessibility bus on it (as a desktop with a screen reader has),
+// started by the test program before its QApplication and ended with it.
 //
 // Use: construct one XSession at the top of main(), before QApplication.
-// When it runs, the process talks to it (DISPLAY, QT_QPA_PLATFORM=xcb);
-// when Xvfb or openbox is not installed, Running() is false and Why() says
-// so, and the tests skip (QUENLET_NEED_WINDOW_MANAGER in wm_probe.h). Each
-// test process gets a display of its own, so tests run side by side.
-//
-// Without a session bus in the environment, none is asked for: Qt would
-// otherwise start one through dbus-launch for the accessibility bridge and
-// leave it behind. A test that wants the accessibility bus sets
-// DBUS_SESSION_BUS_ADDRESS itself (dbus-run-session).
+// When it runs, the process talks to it (DISPLAY, QT_QPA_PLATFORM=xcb,
+// DBUS_SESSION_BUS_ADDRESS, and QT_LINUX_ACCESSIBILITY_ALWAYS_ON so that Qt
+// serves assistive technology from the start); when Xvfb or openbox is not
+// installed, Running() is false and Why() says so, and the tests skip
+// (QUENLET_NEED_WINDOW_MANAGER in wm_probe.h). Without dbus-daemon or the
+// accessibility bus launcher (Debian at-spi2-core) the display still runs,
+// and AccessibilityBus() is false. Each test process gets a desktop of its
+// own, so tests run side by side.
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -46,6 +46,8 @@ class XSession {
   const std::string& Why() const { return why_; }
   // ":N"
   const std::string& Display() const { return display_; }
+  // The accessibility bus was started; Qt connects to it once it is up.
+  bool AccessibilityBus() const { return a11y_ > 0; }
 
  private:
   static std::string Find(const char* program) {
@@ -71,6 +73,8 @@ class XSession {
     args.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
+    // A group of its own, so that what it starts ends with it.
+    ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     const int null = ::open("/dev/null", O_RDWR);
     ::dup2(null, STDIN_FILENO);
@@ -83,9 +87,27 @@ class XSession {
     ::_exit(127);
   }
 
+  // Starts `argv`, with "{fd}" in it standing for a pipe the program
+  // writes a line to when it is ready; that line (empty when none came).
+  static std::string SpawnReadingLine(std::vector<std::string> argv, pid_t& pid) {
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) return {};
+    for (std::string& a : argv) {
+      const size_t at = a.find("{fd}");
+      if (at != std::string::npos) a.replace(at, 4, std::to_string(pipe_fds[1]));
+    }
+    pid = Spawn(argv, pipe_fds[1]);
+    ::close(pipe_fds[1]);
+    std::string line;
+    char ch;
+    while (::read(pipe_fds[0], &ch, 1) == 1 && ch != '\n') line += ch;
+    ::close(pipe_fds[0]);
+    return line;
+  }
+
   static void End(pid_t& pid) {
     if (pid <= 0) return;
-    ::kill(pid, SIGTERM);
+    if (::kill(-pid, SIGTERM) != 0) ::kill(pid, SIGTERM);
     for (int i = 0; i < 200; ++i) {
       if (::waitpid(pid, nullptr, WNOHANG) == pid) {
         pid = -1;
@@ -93,7 +115,7 @@ class XSession {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ::kill(pid, SIGKILL);
+    if (::kill(-pid, SIGKILL) != 0) ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     pid = -1;
   }
@@ -121,26 +143,20 @@ class XSession {
   }
 
   void Start(QSize screen) {
+    // What the programs below start comes back to this process when they
+    // end, which reaps it.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     const std::string xvfb = Find("Xvfb");
     const std::string openbox = Find("openbox");
     if (xvfb.empty() || openbox.empty()) {
       why_ = "Xvfb or openbox is not installed (Debian packages xvfb and openbox)";
       return;
     }
-    int pipe_fds[2];
-    if (::pipe(pipe_fds) != 0) {
-      why_ = "no pipe for Xvfb's display number";
-      return;
-    }
-    xvfb_ = Spawn({xvfb, "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
-                   std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24",
-                   "-nolisten", "tcp", "-noreset"},
-                  pipe_fds[1]);
-    ::close(pipe_fds[1]);
-    std::string number;
-    char ch;
-    while (::read(pipe_fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
-    ::close(pipe_fds[0]);
+    const std::string number = SpawnReadingLine(
+        {xvfb, "-displayfd", "{fd}", "-screen", "0",
+         std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24",
+         "-nolisten", "tcp", "-noreset"},
+        xvfb_);
     if (number.empty()) {
       why_ = "Xvfb did not start";
       End(xvfb_);
@@ -160,18 +176,48 @@ class XSession {
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     // No OpenGL: the windows paint with the raster engine, as offscreen.
     ::setenv("QT_XCB_GL_INTEGRATION", "none", 1);
-    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
+    StartBuses();
+  }
+
+  // A session bus of the test's own (never the user's), and the
+  // accessibility bus launcher on it. Without them Qt asks no bus at all
+  // (else it would start one through dbus-launch and leave it behind).
+  void StartBuses() {
+    const std::string daemon = Find("dbus-daemon");
+    const std::string launcher = "/usr/libexec/at-spi-bus-launcher";
+    const std::string address =
+        daemon.empty()
+            ? std::string()
+            : SpawnReadingLine(
+                  {daemon, "--session", "--nofork", "--nopidfile", "--print-address={fd}"}, bus_);
+    if (address.empty()) {
+      End(bus_);
       ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quenlet-test-bus", 1);
+      return;
     }
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    ::unsetenv("AT_SPI_BUS_ADDRESS");
+    if (::access(launcher.c_str(), X_OK) != 0) return;
+    a11y_ = Spawn({launcher, "--launch-immediately"});
+    ::setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
   }
 
   void Stop() {
+    End(a11y_);
+    End(bus_);
     End(wm_);
     End(xvfb_);
+    for (int i = 0; i < 20; ++i) {
+      while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
   }
 
   pid_t xvfb_ = -1;
   pid_t wm_ = -1;
+  pid_t bus_ = -1;
+  pid_t a11y_ = -1;
   std::string display_;
   std::string why_;
 };

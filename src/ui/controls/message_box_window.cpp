@@ -1,5 +1,6 @@
 #include "ui/controls/message_box_window.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -139,6 +140,12 @@ MessageBoxWindow::MessageBoxWindow(const QString& caption_text, const QString& t
 
 QPushButton* MessageBoxWindow::Button(MessageResult result) const {
   return buttons_by_result_[static_cast<int>(result)];
+}
+
+void MessageBoxWindow::showEvent(QShowEvent* event) {
+  ProgramDialog::showEvent(event);
+  QAccessibleEvent opened(this, QAccessible::Alert);
+  QAccessible::updateAccessibility(&opened);
 }
 
 void MessageBoxWindow::reject() {

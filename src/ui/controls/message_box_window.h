@@ -3,7 +3,8 @@
 // a modal dialog whose caption stands whole in its title band, its icon
 // drawn by the program at the box's pixel ratio, the text, and the buttons
 // at the bottom right (the first one the default). Escape is Cancel where
-// there is one, No for Yes/No, else OK.
+// there is one, No for Yes/No, else OK. To assistive technology it is an
+// alert, announced as it opens (accessibility.h).
 #include <QString>
 
 #include "platform/user_interfaces.h"
@@ -32,6 +33,9 @@ class MessageBoxWindow : public ProgramDialog {
   MessageIcon Icon() const { return icon_; }
 
   void reject() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   void Press(MessageResult result);

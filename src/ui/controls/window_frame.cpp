@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "ui/controls/accessibility.h"
 #include "ui/controls/dialog_look.h"
 #include "ui/controls/frame_band.h"
 #include "ui/controls/look.h"
@@ -181,6 +182,7 @@ Qt::WindowFlags FlagsFor(const QWidget& window, WindowStyle style) {
 
 // Everything but the window flags.
 WindowRule* Dress(QWidget& window, WindowStyle style) {
+  UseProgramAccessibility();
   if (style.kind == WindowKind::Main) return new WindowRule(window, style);
   ApplyDialogLook(&window);
   QWidget* band = nullptr;

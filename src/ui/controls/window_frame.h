@@ -9,7 +9,8 @@
 //   - for a dialog, a title band across its top: the frame's gradient with
 //     the window's title (following setWindowTitle); it drags its window,
 //     as the frame drags the main window;
-//   - the program's palette and label font (dialog_look.h);
+//   - the program's palette and label font (dialog_look.h), and what
+//     assistive technology hears of its controls (accessibility.h);
 //   - placed each time it opens by the placement rule (window_placement.h):
 //     where its opener placed it, else centred over the window it belongs
 //     to, so inside the main window where it fits.

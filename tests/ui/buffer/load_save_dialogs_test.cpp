@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -161,8 +162,9 @@ TEST_F(LoadSaveDialogsTest, BothHaveTheHeadingBandAndBrowseWhereTheirFieldPoints
     QDialog* dialog;
     THistoryComboBox* name;
     QPushButton* browse;
-  } dialogs[] = {{&load, load.NameEdit(), load.BitBtn1()},
-                 {&save, save.NameEdit(), save.BitBtn1()}};
+    const char* field;  // what a screen reader calls the name field
+  } dialogs[] = {{&load, load.NameEdit(), load.BitBtn1(), "File"},
+                 {&save, save.NameEdit(), save.BitBtn1(), "Name"}};
   for (const auto& d : dialogs) {
     SCOPED_TRACE(d.dialog->windowTitle().toStdString());
     d.dialog->show();
@@ -174,6 +176,10 @@ TEST_F(LoadSaveDialogsTest, BothHaveTheHeadingBandAndBrowseWhereTheirFieldPoints
       EXPECT_GE(w->y(), kTitleBandHeight) << w->objectName().toStdString();
     }
     Type(d.name->lineEdit(), QString::fromStdString(named));
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(d.name);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(QAccessible::Name).toStdString(), d.field);
+    EXPECT_EQ(field->text(QAccessible::Value).toStdString(), named);
     Click(d.browse);
     ASSERT_FALSE(chooser_.requests.empty());
     EXPECT_EQ(chooser_.requests.back().initial_dir, Path("elsewhere") + "/");
