@@ -6,7 +6,8 @@ PACKAGES := build-essential cmake pkg-config git \
 	qt6-base-dev libgl-dev qt6-multimedia-dev fonts-dejavu-core fonts-wqy-microhei \
 	libusb-1.0-0-dev umockdev libumockdev-dev \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev \
-	srecord clang libclang-rt-14-dev
+	srecord clang libclang-rt-14-dev \
+	xvfb openbox libxcb1-dev dbus-daemon dbus-session-bus-common at-spi2-core
 
 .PHONY: test run bench deps build build-asan clean
 

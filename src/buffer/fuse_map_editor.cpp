@@ -97,6 +97,7 @@ FuseMapEditor::FuseMapEditor(const FuseEditorLinks& links)
     package_pins_ = 20;
     fill_bit_ = 0;
   }
+  intact_value_ = fill_bit_;
   fuse_map_.ResetShownSum();
 }
 
@@ -191,6 +192,16 @@ std::string FuseMapEditor::Bitmap0Text() const {
 
 std::string FuseMapEditor::BigMap1Text() const {
   return fill_bit_ == 1 ? "-->Intact.[1 Key]" : "-->Blown.[1 Key]";
+}
+
+const char* FuseMapEditor::FuseWord(int value) const {
+  return value == intact_value_ ? "Intact" : "Blown";
+}
+
+std::string FuseMapEditor::CellText(int x, int y) const {
+  const uint8_t value = CellValue(y, x);
+  if (value == FuseMap::kNoFuse) return {};
+  return strprintf("Fuse %lld: %s", Ll(FuseAt(x, y)), FuseWord(value));
 }
 
 void FuseMapEditor::DrawFuseView() {

@@ -108,6 +108,12 @@ class FuseMapEditor {
   std::string SquareText() const;   // "Square : %04d * %04d "
   std::string Bitmap0Text() const;  // legend beside the 0 picture
   std::string BigMap1Text() const;  // legend beside the 1 picture
+  // What a fuse holding `value` (0 or 1) is called: 1 "Blown" and 0
+  // "Intact", swapped when the device's Intact is 1.
+  const char* FuseWord(int value) const;
+  // The fuse in grid cell (x, y) by number and state ("Fuse 123: Intact");
+  // empty where the cell holds no fuse.
+  std::string CellText(int x, int y) const;
 
   // Redraws the view.
   void DrawFuseView();
@@ -191,6 +197,9 @@ class FuseMapEditor {
   std::string jump_text_ = "00000000";
 
   int fill_bit_ = 0;
+  // The value of an intact fuse: the device's key polarity, which a fill
+  // does not change.
+  int intact_value_ = 0;
   bool fill_ok_ = false;
   int64_t fill_start_ = 0;
   int64_t fill_end_ = 0;

@@ -11,6 +11,7 @@
 #include "programmer/protocol.h"
 #include "run_fixture.h"
 #include "scripted_dialogs.h"
+#include "support/sample_program_folder.h"
 
 namespace quenlet::testing {
 namespace {
@@ -22,28 +23,9 @@ using ::testing::Not;
 
 class LibrarySessionTest : public RunTest {
  protected:
-  // Everything the build lays beside the executable for the program.
-  void CopyProgramFolder() {
-    const std::filesystem::path from(QUENLET_PROGRAM_DIR);
-    for (const auto& entry : std::filesystem::directory_iterator(from)) {
-      const std::string name = entry.path().filename().string();
-      const std::string ext = entry.path().extension().string();
-      const bool library_folder =
-          entry.is_directory() && (name == "INI" || name == "FPGA" || name == "MENU" ||
-                                   name == "URL" || name == "Samples" || name == "Bmpdata");
-      const bool library_file =
-          entry.is_regular_file() &&
-          (ext == ".ini" || ext == ".cue" || ext == ".DRV" || ext == ".drv") &&
-          name != "History_1.ini" && name != "SelIcHst.ini" && name != "temp.ini" &&
-          name != "logo_p.ini";
-      if (library_folder || library_file) {
-        std::filesystem::copy(entry.path(), dir_ / name, std::filesystem::copy_options::recursive);
-      }
-    }
-  }
   // The sample EPROM as the last choice, with erase-less steps ticked.
   Application& StartOnSampleDevice() {
-    CopyProgramFolder();
+    CopySampleProgramFolder(dir_);
     IniFile h = History();
     h.WriteString("SelectDlg", "Manufacturer", "Quenlet Demo");
     h.WriteString("SelectDlg", "TypeNum", "QD27-256");

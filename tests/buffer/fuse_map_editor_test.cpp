@@ -99,16 +99,28 @@ TEST_F(FuseEditorTest, KeyPolarityComesFromIntact) {
     int fill_bit;
     const char* legend0;
     const char* legend1;
+    const char* one;  // what a fuse holding 1 is called
+    const char* zero;
   };
-  for (const Case& c : {Case{0, 0, "-->Intact.[0 Key]", "-->Blown.[1 Key]"},
-                        Case{1, 1, "-->Blown.[0 Key]", "-->Intact.[1 Key]"},
-                        Case{5, 0, "-->Intact.[0 Key]", "-->Blown.[1 Key]"}}) {
+  for (const Case& c : {Case{0, 0, "-->Intact.[0 Key]", "-->Blown.[1 Key]", "Blown", "Intact"},
+                        Case{1, 1, "-->Blown.[0 Key]", "-->Intact.[1 Key]", "Intact", "Blown"},
+                        Case{5, 0, "-->Intact.[0 Key]", "-->Blown.[1 Key]", "Blown", "Intact"}}) {
+    SCOPED_TRACE(c.intact);
     FuseMapEditor& e = Select(64, 8, 8, 24, c.intact);
-    EXPECT_EQ(e.FillBit(), c.fill_bit) << c.intact;
+    EXPECT_EQ(e.FillBit(), c.fill_bit);
     EXPECT_EQ(e.Bitmap0Text(), c.legend0);
     EXPECT_EQ(e.BigMap1Text(), c.legend1);
     EXPECT_EQ(e.FillDialogTexts().bit, c.fill_bit);
+    EXPECT_EQ(e.CellText(2, 1), std::string("Fuse 10: ") + c.zero);
+    // A fill with the other bit leaves the fuses' names as they were.
+    ASSERT_TRUE(e.AcceptFill("0", "63", 1 - c.fill_bit));
+    ASSERT_TRUE(e.ApplyFill());
+    EXPECT_EQ(e.FuseWord(1), std::string(c.one));
+    EXPECT_EQ(e.FuseWord(0), std::string(c.zero));
+    EXPECT_EQ(e.CellText(2, 1), std::string("Fuse 10: ") + (1 - c.fill_bit == 1 ? c.one : c.zero));
   }
+  // Past the map's last fuse there is nothing to name.
+  EXPECT_EQ(Select(64, 8, 8, 24, 0).CellText(9, 0), "");
 }
 
 struct HostileCase {

@@ -56,10 +56,7 @@ QLabel* Text(const QString& text, const char* name, QWidget* parent, QRect at,
 }  // namespace
 
 TAboutBox::TAboutBox(Application& app, QWidget* main_window)
-    : QDialog(main_window, Qt::Dialog | Qt::FramelessWindowHint) {
-  setObjectName("AboutBox");
-  setWindowTitle(QStringLiteral("About"));
-  ApplyDialogLook(this);
+    : ProgramDialog(main_window, "AboutBox", QStringLiteral("About")) {
   setFixedSize(kSize + QSize(0, kBandDrop));
 
   // The box's own layout lies below its title band.
@@ -93,7 +90,6 @@ TAboutBox::TAboutBox(Application& app, QWidget* main_window)
   panel3_ = new FrameBand("Image2", QStringLiteral("USB device programmer"), look::CaptionFont(),
                           look::kFrameMuted, this);
   panel3_->setGeometry(1, kBandDrop + kSize.height() - 41, kSize.width() - 2, 40);
-  FrameWindow(this, WindowTitle::Band);
 
   // The unit is asked as the box is made, before it shows.
   h_sn_->setText(DisplayText(AboutBoxFirmware(app)));

@@ -4,7 +4,6 @@
 // ("Not Available" without one). A frameless dialog over the main window,
 // at top + 55 and left + 130 (window_placement.h), its caption in a title
 // band above the box's own layout; OK, Enter or Escape closes it.
-#include <QDialog>
 #include <vector>
 
 #include "ui/controls/window_frame.h"
@@ -17,7 +16,7 @@ namespace quenlet {
 
 class Application;
 
-class TAboutBox : public QDialog {
+class TAboutBox : public ProgramDialog {
   Q_OBJECT
 
  public:

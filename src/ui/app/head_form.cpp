@@ -7,7 +7,6 @@
 #include "ui/controls/frame_band.h"
 #include "ui/controls/look.h"
 #include "ui/controls/scroll_text.h"
-#include "ui/controls/window_frame.h"
 #include "ui/controls/window_placement.h"
 
 namespace quenlet {
@@ -63,9 +62,7 @@ const QStringList& ProfileLines() {
 }  // namespace
 
 THeadForm::THeadForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint) {
-  setObjectName("HeadForm");
-  setWindowTitle(QStringLiteral("Quenlet"));
+    : ProgramDialog(parent, "HeadForm", QStringLiteral("Quenlet"), {WindowKind::Picture, true}) {
   setFixedSize(kSize);
   image_ = new BannerPicture(this);
   image_->setGeometry(rect());
@@ -91,7 +88,6 @@ THeadForm::THeadForm(QWidget* parent)
   timer_.setInterval(kTimerInterval);
   timer_.start();
 
-  FrameWindow(this);
   PlaceWindow(*this, WindowPlacement::OnScreen());
 }
 

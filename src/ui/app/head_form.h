@@ -3,15 +3,16 @@
 // program scrolling up over its picture. A click anywhere, or the end of
 // the first pass of the text, closes it. Nothing in the program opens it;
 // RunHeand is the entry that would.
-#include <QDialog>
 #include <QTimer>
 #include <cstdint>
+
+#include "ui/controls/window_frame.h"
 
 namespace quenlet {
 
 class TScrollText;
 
-class THeadForm : public QDialog {
+class THeadForm : public ProgramDialog {
   Q_OBJECT
 
  public:

@@ -16,8 +16,8 @@
 namespace quenlet {
 
 TLogo::TLogo(const std::string& program_dir, Messages& messages, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-  setObjectName("Logo");
+    : QWidget(parent, Qt::SplashScreen) {
+  DressWindow(*this, "Logo", QString(), {WindowKind::Picture, true});
   setFixedSize(kSize);
   // The splash takes no input: clicks go to nothing.
   setEnabled(false);
@@ -54,7 +54,6 @@ TLogo::TLogo(const std::string& program_dir, Messages& messages, QWidget* parent
     messages.Show(kNoPictureText);
   }
 
-  FrameWindow(this);
   PlaceWindow(*this, WindowPlacement::OnScreen());
 }
 

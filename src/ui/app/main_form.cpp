@@ -23,6 +23,7 @@
 #include "ui/controls/input_gate.h"
 #include "ui/controls/look.h"
 #include "ui/controls/status_lamp.h"
+#include "ui/controls/window_frame.h"
 #include "ui/controls/window_placement.h"
 
 namespace quenlet {
@@ -123,11 +124,8 @@ Step StepOf(const std::string& picture, Layer* layer) {
 }  // namespace
 
 TMainForm::TMainForm(Application& app, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      app_(app),
-      pictures_(app.paths().root()) {
-  setObjectName("MainForm");
-  setWindowTitle(QString::fromUtf8(Application::kTitle));
+    : QWidget(parent), app_(app), pictures_(app.paths().root()) {
+  DressWindow(*this, "MainForm", QString::fromUtf8(Application::kTitle), {WindowKind::Main});
   setFixedSize(SkinPictures::kWindowSize);
   setFont(look::LabelFont());
   setMouseTracking(true);

@@ -8,15 +8,12 @@
 
 #include "ui/controls/dialog_look.h"
 #include "ui/controls/display_text.h"
-#include "ui/controls/frame_band.h"
 #include "ui/controls/look.h"
-#include "ui/controls/window_frame.h"
 #include "ui/controls/window_placement.h"
 
 namespace quenlet {
 namespace {
 
-constexpr int kTitleHeight = 36;
 constexpr int kRows = 10;
 constexpr int kRowHeight = 24;
 
@@ -30,15 +27,8 @@ QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment = Qt::AlignL
 }  // namespace
 
 Tproject_new::Tproject_new(QWidget* main_window)
-    : QDialog(main_window, Qt::Dialog | Qt::FramelessWindowHint) {
-  setObjectName("project_new");
-  setWindowTitle(QStringLiteral("Project"));
-  ApplyDialogLook(this);
+    : ProgramDialog(main_window, "project_new", QStringLiteral("Project")) {
   setFixedSize(kSize);
-
-  auto* title = new FrameBand("Project_Title", QStringLiteral("Project"), look::TitleFont(),
-                              look::kFrameText, this);
-  title->setGeometry(1, 1, kSize.width() - 2, kTitleHeight);
 
   grid_ = new QTableWidget(kRows, 4, this);
   grid_->setObjectName("StringGrid1");
@@ -60,7 +50,7 @@ Tproject_new::Tproject_new(QWidget* main_window)
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setWordWrap(false);
   const int grid_width = kColumnWidths[0] + kColumnWidths[1] + kColumnWidths[2] + kColumnWidths[3];
-  grid_->setGeometry((kSize.width() - grid_width - 2) / 2, kTitleHeight + 9, grid_width + 2,
+  grid_->setGeometry((kSize.width() - grid_width - 2) / 2, kTitleBandHeight + 9, grid_width + 2,
                      (kRows + 1) * kRowHeight + 2);
   connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
     if (column == kModeColumn) ToggleMode(row);
@@ -88,8 +78,6 @@ Tproject_new::Tproject_new(QWidget* main_window)
   row->addWidget(delete_);
   row->addStretch();
   row->addWidget(ok_);
-
-  FrameWindow(this);
 }
 
 void Tproject_new::Fill(const std::vector<ProjectRecord>& projects) {

@@ -4,19 +4,19 @@
 // Execute, which runs the selected row's mode. Leaving the window any other
 // way (Escape, closing it) runs nothing. A frameless dialog at the main
 // window's top + 54 and left + 96.
-#include <QDialog>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/projects.h"
+#include "ui/controls/window_frame.h"
 
 class QPushButton;
 class QTableWidget;
 
 namespace quenlet {
 
-class Tproject_new : public QDialog, public ProjectWindow {
+class Tproject_new : public ProgramDialog, public ProjectWindow {
   Q_OBJECT
 
  public:

@@ -6,16 +6,11 @@
 #include <QVBoxLayout>
 
 #include "ui/controls/dialog_look.h"
-#include "ui/controls/window_frame.h"
 
 namespace quenlet {
 
 TVerify_error::TVerify_error(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
-  setObjectName("Verify_error");
-  setWindowTitle(QStringLiteral("Verify Error"));
-  ApplyDialogLook(this);
+    : ProgramDialog(parent, "Verify_error", QStringLiteral("Verify Error")) {
   resize(kSize);
 
   auto* panel = new QWidget(this);
@@ -39,7 +34,6 @@ TVerify_error::TVerify_error(QWidget* parent)
   layout->setSpacing(12);
   layout->addWidget(panel, 1);
   layout->addLayout(ButtonRow(stop_, cancel_));
-  FrameWindow(this);
 }
 
 void TVerify_error::BitBtn2Click() {

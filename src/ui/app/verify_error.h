@@ -2,14 +2,14 @@
 // The verify-error list: a window with a list of messages, STOP and Cancel.
 // It is made at start-up and kept for the whole run; verify only counts the
 // bytes that differ, so nothing fills or shows it. Cancel closes it.
-#include <QDialog>
+#include "ui/controls/window_frame.h"
 
 class QListWidget;
 class QPushButton;
 
 namespace quenlet {
 
-class TVerify_error : public QDialog {
+class TVerify_error : public ProgramDialog {
   Q_OBJECT
 
  public:

@@ -31,8 +31,7 @@ QLabel* ValueLabel(const char* name, const char* description, QWidget* parent) {
 // ------------------------------------------------------------ Block Process
 
 TBlockDialog::TBlockDialog(OperationContext& ops, QWidget* owner)
-    : TParameterDialog(owner), logic_(ops) {
-  SetUpParameterDialog(this, "BlockDialog", "Block Process");
+    : TParameterDialog(owner, "BlockDialog", "Block Process", kOnTop), logic_(ops) {
   Build();
   logic_.FormCreate();
   Push();
@@ -157,9 +156,7 @@ void TBlockDialog::FillICSizeBBClick() {
 // ------------------------------------------------------------ Buffer Resize.
 
 TResizeBufDialog::TResizeBufDialog(OperationContext& ops, QWidget* owner)
-    : TParameterDialog(owner), logic_(ops) {
-  // The title bar carries no buttons.
-  SetUpParameterDialog(this, "ResizeBufDialog", "Buffer Resize.", false);
+    : TParameterDialog(owner, "ResizeBufDialog", "Buffer Resize.", kOnTop), logic_(ops) {
   size_edit_ = MakeHexEdit("BufSizeEdit", "Buffer size", kAddressDigits, this);
   ok_ = MakeDialogButton("OKBtn", "OK", this);
   cancel_ = MakeDialogButton("ExitBtn", "Cancel", this);

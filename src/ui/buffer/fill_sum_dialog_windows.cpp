@@ -25,8 +25,7 @@ constexpr const char* kWidthTexts[] = {"Byte", "Word"};
 // ---------------------------------------------------------------- Fill Data
 
 TFillDataDialog::TFillDataDialog(OperationContext& ops, QWidget* owner)
-    : TParameterDialog(owner), logic_(ops) {
-  SetUpParameterDialog(this, "FillDataDialog", "Fill Data");
+    : TParameterDialog(owner, "FillDataDialog", "Fill Data", kOnTop), logic_(ops) {
   Build();
   logic_.FormCreate();
   Push();
@@ -132,8 +131,7 @@ void TFillDataDialog::FileRangeBtnClick() {
 // ------------------------------------------------------------ Get Check Sum
 
 TGetSumDialog::TGetSumDialog(OperationContext& ops, QWidget* owner)
-    : TParameterDialog(owner), logic_(ops) {
-  SetUpParameterDialog(this, "GetSumDialog", "Get Check Sum");
+    : TParameterDialog(owner, "GetSumDialog", "Get Check Sum", kOnTop), logic_(ops) {
   QGridLayout* grid = MakeRangeGrid({"Range :", "8 Bit :", "16 Bit :", "StardAddEdit", "EndAddEdit",
                                      "StartAddEdit16", "EndStartAdd16"},
                                     range_, this);

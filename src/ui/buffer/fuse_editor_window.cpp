@@ -154,6 +154,8 @@ QWidget* Tform2::BuildEditPage() {
   grid_->SetHColls(FuseMapEditor::kGridRows);
   connect(grid_, &TPalShowBox::Change, this, &Tform2::PalShowBox1Change);
   connect(grid_, &TPalShowBox::CurrentChange, this, &Tform2::PalShowBox1CurrentChange);
+  grid_->SetCellDescriber(
+      [this](int x, int y) { return QString::fromStdString(editor_.CellText(x, y)); });
   connect(grid_, &TPalShowBox::LeftEvent, this, &Tform2::PalShowBox1LeftEvent);
   connect(grid_, &TPalShowBox::RightEvent, this, &Tform2::PalShowBox1RightEvent);
   connect(grid_, &TPalShowBox::BarUpEvent, this, &Tform2::PalShowBox1BarUpEvent);

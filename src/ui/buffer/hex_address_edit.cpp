@@ -59,14 +59,17 @@ void TwinByteWordAddresses(HexAddressEdit* byte_edit, HexAddressEdit* word_edit)
   });
 }
 
+int HexFieldWidth() {
+  return QFontMetrics(look::HexFont()).horizontalAdvance(QString(8, '0')) + 16;
+}
+
 HexAddressEdit* MakeHexEdit(const char* name, const char* accessible_name, size_t digits,
                             QWidget* parent) {
   auto* edit = new HexAddressEdit(digits, parent);
   edit->setObjectName(name);
   edit->setAccessibleName(accessible_name);
   edit->setFont(look::HexFont());
-  const int text_width = QFontMetrics(look::HexFont()).horizontalAdvance(QString(8, '0'));
-  edit->setFixedWidth(text_width + 16);
+  edit->setFixedWidth(HexFieldWidth());
   return edit;
 }
 

@@ -48,6 +48,9 @@ class HexAddressEdit : public QLineEdit {
 // program sets into either leaves the other alone.
 void TwinByteWordAddresses(HexAddressEdit* byte_edit, HexAddressEdit* word_edit);
 
+// The width of a field of eight hex digits in the mono font.
+int HexFieldWidth();
+
 // A hex field of the buffer dialogs: its object and accessible names, the
 // mono font, wide enough for eight digits.
 HexAddressEdit* MakeHexEdit(const char* name, const char* accessible_name, size_t digits,

@@ -17,7 +17,6 @@
 #include "ui/buffer/hex_address_edit.h"
 #include "ui/controls/dialog_look.h"
 #include "ui/controls/history_combo_box.h"
-#include "ui/controls/window_frame.h"
 
 namespace quenlet {
 namespace {
@@ -42,13 +41,7 @@ constexpr LaneButton kLaneButtons[] = {
 
 TLoadDlg::TLoadDlg(LoadSaveDialogEnv env, FileChooser& files, const std::string& history_ini_file,
                    QWidget* owner)
-    : TParameterDialog(owner, Qt::Dialog | Qt::FramelessWindowHint),
-      logic_(env),
-      env_(env),
-      files_(files) {
-  setObjectName("LoadDlg");
-  setWindowTitle("Load File");
-  setModal(true);
+    : TParameterDialog(owner, "LoadDlg", "Load File"), logic_(env), env_(env), files_(files) {
   Build();
   name_edit_->SetIniFileName(history_ini_file);
   created_ = logic_.FormCreate();
@@ -62,8 +55,6 @@ TLoadDlg::TLoadDlg(LoadSaveDialogEnv env, FileChooser& files, const std::string&
 }
 
 void TLoadDlg::Build() {
-  ApplyDialogLook(this);
-
   name_edit_ = MakeNameEdit(kLoadHistorySection, "File", 360, this);
   browse_ = MakeDialogButton("BitBtn1", "Browse", this);
 
@@ -126,11 +117,10 @@ void TLoadDlg::Build() {
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 12, 16, 12);
-  layout->setSpacing(10);
+  layout->setSpacing(8);
   layout->addLayout(NameRow("File :", name_edit_, browse_, this));
   layout->addLayout(middle);
   layout->addLayout(ButtonRow(load_, cancel_));
-  FrameWindow(this, WindowTitle::Band);
 
   connect(browse_, &QPushButton::clicked, this, &TLoadDlg::BitBtn1Click);
   connect(load_, &QPushButton::clicked, this, &TLoadDlg::BitBtn2Click);

@@ -12,9 +12,7 @@
 #include <QVBoxLayout>
 
 #include "buffer/fuse_map_editor.h"
-#include "ui/controls/look.h"
-#include "ui/controls/window_frame.h"
-#include "ui/controls/window_placement.h"
+#include "ui/controls/dialog_look.h"
 
 namespace quenlet {
 namespace {
@@ -29,9 +27,8 @@ QLineEdit* FuseEdit(const char* name, QWidget* parent) {
 
 }  // namespace
 
-TPalFillDataForm::TPalFillDataForm(QWidget* parent) : QDialog(parent) {
-  setObjectName("PalFillDataForm");
-  setWindowTitle("Fill Data");
+TPalFillDataForm::TPalFillDataForm(QWidget* parent)
+    : ProgramDialog(parent, "PalFillDataForm", "Fill Data") {
   setModal(true);
 
   edit1_ = FuseEdit("Edit1", this);
@@ -67,29 +64,21 @@ TPalFillDataForm::TPalFillDataForm(QWidget* parent) : QDialog(parent) {
   }
   fill_group_->button(0)->setChecked(true);
 
-  auto* ok = new QPushButton("OK", this);
-  ok->setObjectName("BitBtn1");
+  QPushButton* ok = MakeDialogButton("BitBtn1", "OK", this);
   ok->setToolTip("Fill");
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &TPalFillDataForm::BitBtn1Click);
-  auto* exit = new QPushButton("Exit", this);
-  exit->setObjectName("BitBtn2");
+  QPushButton* exit = MakeDialogButton("BitBtn2", "Exit", this);
   exit->setAutoDefault(false);
   connect(exit, &QPushButton::clicked, this, &TPalFillDataForm::BitBtn2Click);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(exit);
 
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(16, 16, 16, 16);
+  layout->setContentsMargins(16, 12, 16, 12);
   layout->setSpacing(12);
   layout->addLayout(range);
   layout->addWidget(group_box);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonRow(ok, exit));
   setFixedSize(sizeHint());
-  FrameWindow(this);
-  PlaceWindow(*this, WindowPlacement::OverMainWindow(parent));
 }
 
 void TPalFillDataForm::SetForm2(FuseMapEditor* editor) {

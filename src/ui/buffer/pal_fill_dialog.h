@@ -2,7 +2,7 @@
 // The fill command's range dialog ("Fill Data"): start and end fuse, the
 // Max button, the bit to fill with, OK and Exit. It does no work itself: OK
 // hands the range to the editor, which fills once the dialog has closed.
-#include <QDialog>
+#include "ui/controls/window_frame.h"
 
 class QButtonGroup;
 class QLineEdit;
@@ -12,7 +12,7 @@ namespace quenlet {
 
 class FuseMapEditor;
 
-class TPalFillDataForm : public QDialog {
+class TPalFillDataForm : public ProgramDialog {
   Q_OBJECT
 
  public:

@@ -3,19 +3,27 @@
 // window that mirrors the fields of its logic object. A change runs between the two
 // (the widgets' texts into the logic, the change, the logic's fields back
 // into the widgets); OK closes the dialog only when the logic accepted its
-// fields; Escape and the title bar's close are Cancel, so that OK becomes
+// fields; Escape and the window system's close are Cancel, so that OK becomes
 // "0" and a closed dialog never replays the last confirmed one.
-#include <QDialog>
 #include <functional>
+
+#include "ui/controls/window_frame.h"
 
 namespace quenlet {
 
-class TParameterDialog : public QDialog {
+class TParameterDialog : public ProgramDialog {
  public:
   void reject() override { Cancel(); }
 
  protected:
-  explicit TParameterDialog(QWidget* owner, Qt::WindowFlags flags = {}) : QDialog(owner, flags) {}
+  // The block, resize, fill and checksum dialogs stay above every window.
+  static constexpr WindowStyle kOnTop{WindowKind::Dialog, true};
+
+  TParameterDialog(QWidget* owner, const char* object_name, const char* title,
+                   WindowStyle style = {})
+      : ProgramDialog(owner, object_name, title, style) {
+    setModal(true);
+  }
 
   // The widgets' texts and choices into the logic's fields, and back.
   virtual void Pull() = 0;

@@ -8,19 +8,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/controls/window_frame.h"
-#include "ui/controls/window_placement.h"
-
 namespace quenlet {
 
+// The client area lies below the title band.
 TProgressWindow::TProgressWindow(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-  setObjectName("ProgressWindow");
-  setWindowTitle("Progress");
-  setFixedSize(kClientWidth, kClientHeight);
+    : ProgramDialog(owner, "ProgressWindow", "Progress") {
+  setFixedSize(kClientWidth, kTitleBandHeight + kClientHeight);
   progress_ = new QProgressBar(this);
   progress_->setObjectName("Progress");
-  progress_->setGeometry(8, 8, kClientWidth - 16, kClientHeight - 16);
+  progress_->setGeometry(8, kTitleBandHeight + 8, kClientWidth - 16, kClientHeight - 16);
   progress_->setRange(0, 100);
   progress_->setValue(0);
   progress_->setTextVisible(false);
@@ -29,8 +25,6 @@ TProgressWindow::TProgressWindow(QWidget* owner)
   connect(&hold_, &QTimer::timeout, this, [this] {
     if (std::exchange(close_when_held_, false)) close();
   });
-  FrameWindow(this);
-  PlaceWindow(*this, WindowPlacement::OnScreen());
 }
 
 void TProgressWindow::SetCaption(const std::string& caption) {
@@ -43,8 +37,6 @@ void TProgressWindow::SetMax(int max) {
 
 void TProgressWindow::Show() {
   close_when_held_ = false;
-  // Centred on the screen the main window is on now.
-  if (!isVisible()) PlaceWindow(*this, WindowPlacement::OnScreen(parentWidget()));
   show();
 }
 

@@ -1,21 +1,21 @@
 #pragma once
-// The progress window: a small captioned dialog with one bar that the long
+// The progress window: a small captioned window with one bar that the long
 // loops over the data buffer move (placements, fills, sums, file reads and
 // writes). The loops run on the GUI thread, so the bar repaints only where a
 // loop lets the queue run; Complete paints the full bar itself and keeps it
 // shown a moment by a timer, while the program goes on: a Close in that time
 // takes effect when the moment is over, a Show keeps the window up.
-#include <QDialog>
 #include <QTimer>
 #include <string>
 
 #include "platform/user_interfaces.h"
+#include "ui/controls/window_frame.h"
 
 class QProgressBar;
 
 namespace quenlet {
 
-class TProgressWindow : public QDialog, public Progress {
+class TProgressWindow : public ProgramDialog, public Progress {
   Q_OBJECT
 
  public:

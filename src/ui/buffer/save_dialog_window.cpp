@@ -14,7 +14,6 @@
 #include "ui/buffer/hex_address_edit.h"
 #include "ui/controls/dialog_look.h"
 #include "ui/controls/history_combo_box.h"
-#include "ui/controls/window_frame.h"
 
 namespace quenlet {
 namespace {
@@ -25,13 +24,7 @@ constexpr const char* kSaveHistorySection = "BinSaveFileHistory";
 
 TLoadSaveDlg::TLoadSaveDlg(LoadSaveDialogEnv env, FileChooser& files,
                            const std::string& history_ini_file, QWidget* owner)
-    : TParameterDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      logic_(env),
-      env_(env),
-      files_(files) {
-  setObjectName("LoadSaveDlg");
-  setWindowTitle("Save File");
-  setModal(true);
+    : TParameterDialog(owner, "LoadSaveDlg", "Save File"), logic_(env), env_(env), files_(files) {
   Build();
   name_edit_->SetIniFileName(history_ini_file);
   name_edit_->ReadIniFile();
@@ -40,8 +33,6 @@ TLoadSaveDlg::TLoadSaveDlg(LoadSaveDialogEnv env, FileChooser& files,
 }
 
 void TLoadSaveDlg::Build() {
-  ApplyDialogLook(this);
-
   name_edit_ = MakeNameEdit(kSaveHistorySection, "Name", 320, this);
   browse_ = MakeDialogButton("BitBtn1", "Browse", this);
 
@@ -89,8 +80,6 @@ void TLoadSaveDlg::Build() {
   layout->addLayout(NameRow("Name :", name_edit_, browse_, this));
   layout->addLayout(middle);
   layout->addLayout(ButtonRow(save_, cancel_));
-  // The heading of the load dialog, so that the two read alike.
-  FrameWindow(this, WindowTitle::Band);
 
   connect(browse_, &QPushButton::clicked, this, &TLoadSaveDlg::BitBtn1Click);
   connect(save_, &QPushButton::clicked, this, &TLoadSaveDlg::BitBtn2Click);

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "platform/strprintf.h"
+#include "ui/buffer/hex_address_edit.h"
 #include "ui/controls/dialog_look.h"
-#include "ui/controls/window_frame.h"
 #include "ui/controls/window_placement.h"
 
 namespace quenlet {
@@ -21,6 +21,7 @@ QLineEdit* HexEdit(const char* name, QWidget* parent) {
   edit->setReadOnly(true);
   edit->setMaxLength(8);
   edit->setFont(look::HexFont());
+  edit->setFixedWidth(HexFieldWidth());
   return edit;
 }
 
@@ -30,11 +31,7 @@ QString Hex8(uint32_t value) {
 
 }  // namespace
 
-TShowSum::TShowSum(QWidget* owner) : QDialog(owner) {
-  setObjectName("ShowSum");
-  setWindowTitle("Check Sum");
-  ApplyDialogLook(this);
-
+TShowSum::TShowSum(QWidget* owner) : ProgramDialog(owner, "ShowSum", "Check Sum") {
   auto* file_box = new QGroupBox(this);
   auto* file_form = new QFormLayout(file_box);
   file_check_sum_ = HexEdit("FileCheckSumEdit", file_box);
@@ -53,8 +50,7 @@ TShowSum::TShowSum(QWidget* owner) : QDialog(owner) {
   device_form->addRow("Start Address", device_start_);
   device_form->addRow("End Address", device_end_);
 
-  auto* ok = new QPushButton("OK", this);
-  ok->setObjectName("OK");
+  QPushButton* ok = MakeDialogButton("OK", "OK", this);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &TShowSum::OKClick);
 
@@ -63,11 +59,10 @@ TShowSum::TShowSum(QWidget* owner) : QDialog(owner) {
   boxes->addWidget(file_box);
   boxes->addWidget(device_box);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(12, 12, 12, 12);
+  layout->setContentsMargins(16, 12, 16, 12);
   layout->setSpacing(12);
   layout->addLayout(boxes);
-  layout->addWidget(ok, 0, Qt::AlignHCenter);
-  FrameWindow(this);
+  layout->addLayout(ButtonRow(ok, nullptr));
 }
 
 void TShowSum::SetSummary(const LoadSummary& summary) {

@@ -2,15 +2,14 @@
 // The summary window after a load ("Check Sum"): the file's sum and range and
 // the device's sum and range, each as 8 hexadecimal digits in a read-only
 // edit, and an OK button that closes it. One instance lives for the run.
-#include <QDialog>
-
 #include "buffer/load_summary.h"
+#include "ui/controls/window_frame.h"
 
 class QLineEdit;
 
 namespace quenlet {
 
-class TShowSum : public QDialog {
+class TShowSum : public ProgramDialog {
   Q_OBJECT
 
  public:

@@ -1,7 +1,6 @@
 #include "ui/controls/dialog_look.h"
 
 #include <QButtonGroup>
-#include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,7 +11,6 @@
 #include <QWidget>
 
 #include "ui/controls/history_combo_box.h"
-#include "ui/controls/window_frame.h"
 
 namespace quenlet {
 
@@ -20,18 +18,6 @@ void ApplyDialogLook(QWidget* dialog) {
   dialog->setPalette(look::Palette(dialog->palette(), look::kSurface));
   dialog->setAutoFillBackground(true);
   dialog->setFont(look::LabelFont());
-}
-
-void SetUpParameterDialog(QDialog* dialog, const char* object_name, const char* title,
-                          bool close_button) {
-  Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint;
-  flags |= close_button ? Qt::WindowCloseButtonHint : Qt::CustomizeWindowHint;
-  dialog->setWindowFlags(flags);
-  dialog->setObjectName(object_name);
-  dialog->setWindowTitle(title);
-  dialog->setModal(true);
-  ApplyDialogLook(dialog);
-  FrameWindow(dialog);
 }
 
 QPushButton* MakeDialogButton(const char* name, const char* text, QWidget* parent) {
@@ -91,7 +77,7 @@ QHBoxLayout* ButtonRow(QPushButton* confirm, QPushButton* cancel) {
   row->setSpacing(8);
   row->addStretch();
   row->addWidget(confirm);
-  row->addWidget(cancel);
+  if (cancel) row->addWidget(cancel);
   return row;
 }
 

@@ -8,7 +8,6 @@
 #include "ui/controls/look.h"
 
 class QButtonGroup;
-class QDialog;
 class QGroupBox;
 class QHBoxLayout;
 class QPushButton;
@@ -18,12 +17,6 @@ namespace quenlet {
 
 // Palette and label font for a dialog and everything in it.
 void ApplyDialogLook(QWidget* dialog);
-
-// A modal parameter dialog with a title bar that stays above the main
-// window, in the dialogs' look, with the program's edge (window_frame.h).
-// close_button: the title bar has one.
-void SetUpParameterDialog(QDialog* dialog, const char* object_name, const char* title,
-                          bool close_button = true);
 
 class THistoryComboBox;
 
@@ -42,7 +35,7 @@ QGroupBox* MakeFormatGroup(std::span<const char* const> texts, QButtonGroup* gro
                            QWidget* parent);
 // "label  [field.......]  [button]"
 QHBoxLayout* NameRow(const char* label, QWidget* field, QWidget* button, QWidget* parent);
-// The confirming and the cancelling button at the bottom right.
+// The confirming and the cancelling button (if any) at the bottom right.
 QHBoxLayout* ButtonRow(QPushButton* confirm, QPushButton* cancel);
 
 }  // namespace quenlet

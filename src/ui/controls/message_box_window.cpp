@@ -1,5 +1,6 @@
 #include "ui/controls/message_box_window.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +12,6 @@
 
 #include "ui/controls/dialog_look.h"
 #include "ui/controls/message_icons.h"
-#include "ui/controls/window_frame.h"
 #include "ui/controls/window_placement.h"
 
 namespace quenlet {
@@ -88,14 +88,11 @@ int Widest(const QFontMetrics& metrics, const QString& text) {
 
 MessageBoxWindow::MessageBoxWindow(const QString& caption_text, const QString& text,
                                    MessageButtons buttons, MessageIcon icon, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+    : ProgramDialog(parent, "MessageBox", caption_text),
       icon_(icon),
       buttons_(buttons),
       result_(EscapeResult(buttons)) {
-  setObjectName("MessageBox");
-  setWindowTitle(caption_text);
   setModal(true);
-  ApplyDialogLook(this);
 
   text_ = new QLabel(text, this);
   text_->setObjectName("Text");
@@ -134,7 +131,6 @@ MessageBoxWindow::MessageBoxWindow(const QString& caption_text, const QString& t
   layout->setSpacing(20);
   layout->addLayout(message);
   layout->addLayout(row);
-  FrameWindow(this, WindowTitle::Band);
 
   // Wide enough for the caption to stand whole in its band.
   const QSize hint = sizeHint();
@@ -144,6 +140,12 @@ MessageBoxWindow::MessageBoxWindow(const QString& caption_text, const QString& t
 
 QPushButton* MessageBoxWindow::Button(MessageResult result) const {
   return buttons_by_result_[static_cast<int>(result)];
+}
+
+void MessageBoxWindow::showEvent(QShowEvent* event) {
+  ProgramDialog::showEvent(event);
+  QAccessibleEvent opened(this, QAccessible::Alert);
+  QAccessible::updateAccessibility(&opened);
 }
 
 void MessageBoxWindow::reject() {

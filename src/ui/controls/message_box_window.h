@@ -1,20 +1,21 @@
 #pragma once
-// The program's message box, in its own look with or without a window
-// manager: a frameless modal dialog whose caption stands whole in a title
-// band, its icon drawn by the program at the box's pixel ratio, the text,
-// and the buttons at the bottom right (the first one the default). Escape is
-// Cancel where there is one, No for Yes/No, else OK.
-#include <QDialog>
+// The program's message box, in the program's one frame (window_frame.h):
+// a modal dialog whose caption stands whole in its title band, its icon
+// drawn by the program at the box's pixel ratio, the text, and the buttons
+// at the bottom right (the first one the default). Escape is Cancel where
+// there is one, No for Yes/No, else OK. To assistive technology it is an
+// alert, announced as it opens (accessibility.h).
 #include <QString>
 
 #include "platform/user_interfaces.h"
+#include "ui/controls/window_frame.h"
 
 class QLabel;
 class QPushButton;
 
 namespace quenlet {
 
-class MessageBoxWindow : public QDialog {
+class MessageBoxWindow : public ProgramDialog {
   Q_OBJECT
 
  public:
@@ -32,6 +33,9 @@ class MessageBoxWindow : public QDialog {
   MessageIcon Icon() const { return icon_; }
 
   void reject() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   void Press(MessageResult result);

@@ -65,7 +65,8 @@ TPalShowBox::TPalShowBox(QWidget* parent) : QWidget(parent) {
   low_down_ = DrawnPicture(Picture::LowDown, 16, ratio);
   setFocusPolicy(Qt::StrongFocus);
   setAccessibleName("Fuse grid");
-  setAccessibleDescription("Arrow keys move, 0 and 1 set a cell, Space or Enter toggles it");
+  // Assistive technology reads this as the grid's help.
+  setWhatsThis("Arrow keys move, 0 and 1 set a cell, Space or Enter toggles it");
   ResetCells();
   resize(40, 40);
 }
@@ -149,6 +150,14 @@ void TPalShowBox::DrawAll() {
   update();
   // Every redraw reports the focus; painting itself never does.
   emit CurrentChange(focus_x_, focus_y_);
+  if (describe_) {
+    const QString words = describe_(focus_x_, focus_y_);
+    if (words != accessibleDescription()) setAccessibleDescription(words);
+  }
+}
+
+void TPalShowBox::SetCellDescriber(std::function<QString(int x, int y)> describe) {
+  describe_ = std::move(describe);
 }
 
 void TPalShowBox::paintEvent(QPaintEvent*) {

@@ -8,7 +8,9 @@
 // the cursor). Right on the last cell before no cell reports RightEvent as
 // on the last column does. The cell size is that of the "1" picture.
 #include <QPixmap>
+#include <QString>
 #include <QWidget>
+#include <functional>
 
 namespace quenlet {
 
@@ -57,6 +59,11 @@ class TPalShowBox : public QWidget {
   // Sizes the control to its grid, repaints it and reports the focus.
   void DrawAll();
 
+  // What the owner calls the cell at (x, y): after each report of the
+  // focus, the focused cell's words become the grid's accessible
+  // description, so that assistive technology tells it as it moves.
+  void SetCellDescriber(std::function<QString(int x, int y)> describe);
+
   // The key handling of the control, by Qt key code.
   void KeyDown(int key);
 
@@ -91,6 +98,7 @@ class TPalShowBox : public QWidget {
   int focus_x_ = 0;
   int focus_y_ = 0;
   bool focused_ = false;
+  std::function<QString(int x, int y)> describe_;
 };
 
 }  // namespace quenlet

@@ -1,6 +1,7 @@
 #include "ui/controls/status_lamp.h"
 
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTimer>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ui/controls/accessibility.h"
 #include "ui/controls/color_ref.h"
 #include "ui/controls/flood_fill.h"
 #include "ui/controls/look.h"
@@ -135,12 +137,13 @@ QImage DrawLedShape(TLEDStyle style, qreal scale) {
   return image;
 }
 
-TALed::TALed(QWidget* owner) : QAbstractButton(owner) {
+TALed::TALed(QWidget* owner) : QWidget(owner) {
+  UseProgramAccessibility();
   setFocusPolicy(Qt::NoFocus);
   setAccessibleName("Status lamp");
   setFixedSize(LedStyleSize(style_));
-  connect(this, &QAbstractButton::clicked, this, [this] { emit OnClick(this); });
   CreateLedBitmap(devicePixelRatioF());
+  TellState();
 }
 
 TALed::~TALed() {
@@ -171,13 +174,37 @@ void TALed::paintEvent(QPaintEvent*) {
 }
 
 void TALed::enterEvent(QEnterEvent* event) {
-  QAbstractButton::enterEvent(event);
+  QWidget::enterEvent(event);
   emit OnMouseEnter(this);
 }
 
 void TALed::leaveEvent(QEvent* event) {
-  QAbstractButton::leaveEvent(event);
+  QWidget::leaveEvent(event);
   emit OnMouseLeave(this);
+}
+
+// A click: the left button pressed and let go over the lamp.
+void TALed::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+}
+
+void TALed::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click =
+      pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  pressed_ = false;
+  if (click) emit OnClick(this);
+}
+
+QString TALed::StateText() const {
+  if (!value_) return QStringLiteral("Off");
+  return blink_timer_ ? QStringLiteral("Blinking") : QStringLiteral("On");
+}
+
+// Assistive technology hears of the change (Qt tells it the description
+// changed).
+void TALed::TellState() {
+  const QString state = StateText();
+  if (accessibleDescription() != state) setAccessibleDescription(state);
 }
 
 void TALed::SetToTrueColor() {
@@ -231,6 +258,7 @@ void TALed::ChangeValue(bool value) {
     ResetLedTimer();
     SetToFalseColor();
   }
+  TellState();
 }
 
 void TALed::ChangeBlink(bool blink) {
@@ -246,6 +274,7 @@ void TALed::ChangeBlink(bool blink) {
   } else {
     ResetLedTimer();
   }
+  TellState();
 }
 
 void TALed::Recolour(uint32_t& field, uint32_t color) {

@@ -4,8 +4,9 @@
 // each colour's copy is made by flood-filling that surface from the centre.
 // Colours are Windows colour values (red in the low byte), as device files
 // and layouts give them.
-#include <QAbstractButton>
 #include <QImage>
+#include <QString>
+#include <QWidget>
 #include <cstdint>
 
 class QTimer;
@@ -33,9 +34,10 @@ inline constexpr QRgb kLedSurface = 0xFF00FF00;
 // carries `scale` as its device pixel ratio.
 QImage DrawLedShape(TLEDStyle style, qreal scale);
 
-// A clickable picture to assistive technology, so it is a button that paints
-// itself; it takes no keyboard focus.
-class TALed : public QAbstractButton {
+// A picture that paints itself and tells a click; it takes no keyboard
+// focus. To assistive technology it is an indicator whose description says
+// its state (accessibility.h).
+class TALed : public QWidget {
   Q_OBJECT
 
  public:
@@ -60,6 +62,9 @@ class TALed : public QAbstractButton {
   void SetInterval(int32_t interval_ms);
   void ChangeValue(bool value);
 
+  // The state in words: "Off", "On" or "Blinking".
+  QString StateText() const;
+
   // 0 the TrueColor copy is shown, 1 the FalseColor copy.
   uint8_t ShownBitmap() const { return shown_bitmap_; }
   // Present only while the lamp blinks.
@@ -83,6 +88,8 @@ class TALed : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void CreateLedBitmap(qreal scale);
@@ -92,6 +99,7 @@ class TALed : public QAbstractButton {
   void SetLedTimer();
   void ResetLedTimer();
   void Recolour(uint32_t& field, uint32_t color);
+  void TellState();
 
   QImage on_bitmap_;
   QImage off_bitmap_;
@@ -103,6 +111,7 @@ class TALed : public QAbstractButton {
   int32_t interval_ = 1000;
   bool value_ = false;
   uint8_t shown_bitmap_ = 1;
+  bool pressed_ = false;
 };
 
 }  // namespace quenlet

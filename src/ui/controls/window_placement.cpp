@@ -124,4 +124,14 @@ void PlaceWindow(QWidget& window, const WindowPlacement& how) {
   if (!Frameless(window) && !framed_already) new FrameWatch(window, how, frame);
 }
 
+// Qt marks a window that was moved by the program, not by the window
+// system or by Qt's own centring of a dialog.
+bool PlacedSinceHidden(const QWidget& window) {
+  return window.testAttribute(Qt::WA_Moved);
+}
+
+void ForgetPlacement(QWidget& window) {
+  window.setAttribute(Qt::WA_Moved, false);
+}
+
 }  // namespace quenlet

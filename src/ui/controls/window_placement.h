@@ -55,4 +55,10 @@ QRect PlacementWorkArea(const WindowPlacement& how);
 // again when its own frame comes.
 void PlaceWindow(QWidget& window, const WindowPlacement& how);
 
+// Whether the program placed `window` (PlaceWindow, or a move of its own)
+// since it last hid; the window rule places it when its opener did not.
+// ForgetPlacement when it hides.
+bool PlacedSinceHidden(const QWidget& window);
+void ForgetPlacement(QWidget& window);
+
 }  // namespace quenlet

@@ -85,12 +85,9 @@ static_assert(TCurrentPageForm::kClientWidth == kOptionWindowWidth &&
               TCurrentPageForm::kClientHeight == kOptionWindowHeight);
 
 TCurrentPageForm::TCurrentPageForm(const OptionWindowContext& context, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    : ProgramDialog(owner, "CurrentPageForm", "CurrentPage", {WindowKind::Dialog, true}),
       context_(context) {
-  setObjectName("CurrentPageForm");
-  setWindowTitle("CurrentPage");
   setFixedSize(kClientWidth, kClientHeight);
-  ApplyDialogLook(this);
 
   // The title band takes the top of the client area; the notebook, which
   // has room to spare, is that much shorter.
@@ -193,7 +190,6 @@ TCurrentPageForm::TCurrentPageForm(const OptionWindowContext& context, QWidget* 
 
   BuildParameterGrid();
   InitDataSet();
-  FrameWindow(this, WindowTitle::Band);
 }
 
 TCurrentPageForm::~TCurrentPageForm() = default;

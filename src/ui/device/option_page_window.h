@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/controls/window_frame.h"
 #include "ui/device/option_page_builder.h"
 
 class QButtonGroup;
@@ -39,7 +40,7 @@ struct OptionWindowContext {
   const ProgramPaths& paths;
 };
 
-class TCurrentPageForm : public QDialog {
+class TCurrentPageForm : public ProgramDialog {
   Q_OBJECT
 
  public:

@@ -111,9 +111,7 @@ void GlyphButton::paintEvent(QPaintEvent* event) {
 }
 
 TSelectICDialog::TSelectICDialog(SelectIcEnv env, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), logic_(env) {
-  setObjectName("SelectICDialog");
-  setWindowTitle("Select Device");
+    : ProgramDialog(owner, "SelectICDialog", "Select Device"), logic_(env) {
   setModal(true);
   setFixedSize(kWidth, kHeight);
   Build();
@@ -126,12 +124,9 @@ TSelectICDialog::TSelectICDialog(SelectIcEnv env, QWidget* owner)
   hist_box_->lineEdit()->setText(DisplayText(history.text));
   logic_.SetChangeHandler([this] { Push(); });
   Push();
-  FrameWindow(this);
 }
 
 void TSelectICDialog::Build() {
-  ApplyDialogLook(this);
-
   hist_box_ = new QComboBox(this);
   hist_box_->setObjectName("HistCBox");
   hist_box_->setAccessibleName("History");

@@ -5,10 +5,10 @@
 // once for the run and shown with Exec(); Escape and the window's close are
 // Cancel. The logic is SelectIcDialogLogic (device/select_ic_logic.h); this
 // window shows its fields and hands it every event.
-#include <QDialog>
 #include <QPushButton>
 
 #include "device/select_ic_logic.h"
+#include "ui/controls/window_frame.h"
 
 class QComboBox;
 class QFrame;
@@ -35,7 +35,7 @@ class GlyphButton : public QPushButton {
   Glyph glyph_;
 };
 
-class TSelectICDialog : public QDialog {
+class TSelectICDialog : public ProgramDialog {
   Q_OBJECT
 
  public:

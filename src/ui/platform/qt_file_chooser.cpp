@@ -73,9 +73,10 @@ std::unique_ptr<QFileDialog> MakeFileDialog(const FileDialogRequest& request, bo
                                             QWidget* parent) {
   auto dialog = std::make_unique<QFileDialog>(parent, QString::fromStdString(request.title));
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  // Without a title of the request's, Qt's own ("Open", "Save As").
+  DressWindow(*dialog, "FileChooser", dialog->windowTitle());
   UseDrawnIcons(*dialog);
   ColumnsShowWhole(*dialog);
-  FrameWindow(dialog.get());
   dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
   dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog->setFileMode(save || !request.must_exist ? QFileDialog::AnyFile
@@ -106,12 +107,10 @@ std::string QtFileChooser::ChooseSave(const FileDialogRequest& request) {
 std::string QtFileChooser::Run(const FileDialogRequest& request, bool save) {
   const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(request, save, parent_);
   const WindowPlacement over = WindowPlacement::OverMainWindow(parent_);
-  const QSize wanted =
-      last_size_.isValid() ? last_size_ : kFirstSize.expandedTo(dialog->sizeHint());
+  const QSize wanted = kSize.expandedTo(dialog->sizeHint());
   dialog->resize(wanted.boundedTo(PlacementWorkArea(over).size()));
   PlaceWindow(*dialog, over);
   const bool chosen = dialog->exec() == QDialog::Accepted;
-  last_size_ = dialog->size();
   const QStringList files = dialog->selectedFiles();
   return chosen && !files.isEmpty() ? TypedBytes(files.front()) : std::string();
 }

@@ -12,10 +12,11 @@
 // The save dialog never asks about an existing file: the program's dialogs
 // ask that themselves, once.
 //
-// The dialog opens over the main window, inside the screen, at the size the
-// last one was left at (at first at least 760 x 480), with its size, type
-// and date columns as wide as what they show, and with the program's own
-// pictures (file_dialog_icons.h) and edge.
+// The dialog opens over the main window, inside the screen, at least
+// 760 x 480 and no larger than the screen (it keeps that size, as every
+// window of the program does), with its size, type and date columns as wide
+// as what they show, and with the program's own pictures
+// (file_dialog_icons.h) and frame.
 #include <QSize>
 #include <QStringList>
 #include <memory>
@@ -30,7 +31,7 @@ namespace quenlet {
 
 class QtFileChooser : public FileChooser {
  public:
-  static constexpr QSize kFirstSize{760, 480};
+  static constexpr QSize kSize{760, 480};
 
   explicit QtFileChooser(QWidget* parent = nullptr) : parent_(parent) {}
 
@@ -41,7 +42,6 @@ class QtFileChooser : public FileChooser {
   std::string Run(const FileDialogRequest& request, bool save);
 
   QWidget* parent_;
-  QSize last_size_;
 };
 
 // The Qt name filters of a filter text, in its order.

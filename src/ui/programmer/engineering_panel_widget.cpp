@@ -9,7 +9,6 @@
 #include "ui/controls/dialog_look.h"
 #include "ui/controls/display_text.h"
 #include "ui/controls/window_frame.h"
-#include "ui/controls/window_placement.h"
 
 namespace quenlet {
 namespace {
@@ -21,11 +20,9 @@ constexpr int kColumns = 6;
 std::string QtInputBox::Ask(const std::string& caption, const std::string& prompt,
                             const std::string& default_text) {
   QInputDialog box(parent_);
-  box.setWindowTitle(DisplayText(caption));
+  DressWindow(box, "InputBox", DisplayText(caption));
   box.setLabelText(DisplayText(prompt));
   box.setTextValue(DisplayText(default_text));
-  FrameWindow(&box);
-  PlaceWindow(box, WindowPlacement::OverMainWindow(parent_ ? parent_->window() : nullptr));
   return box.exec() == QDialog::Accepted ? TypedBytes(box.textValue()) : default_text;
 }
 

@@ -23,7 +23,6 @@
 #include "ui/controls/dialog_look.h"
 #include "ui/controls/display_text.h"
 #include "ui/controls/look.h"
-#include "ui/controls/window_frame.h"
 
 namespace quenlet {
 namespace {
@@ -60,11 +59,10 @@ void SetTextColour(QLabel* label, const QColor& colour) {
 
 THardWare_Option::THardWare_Option(OperationContext& ops,
                                    std::function<void()> pass_counter_changed, QWidget* parent)
-    : QDialog(parent), ops_(ops), self_test_(ops, *this, std::move(pass_counter_changed)) {
-  setObjectName("HardWare_Option");
-  setWindowTitle("Hardware_Option");
+    : ProgramDialog(parent, "HardWare_Option", "Hardware_Option"),
+      ops_(ops),
+      self_test_(ops, *this, std::move(pass_counter_changed)) {
   setModal(true);
-  ApplyDialogLook(this);
 
   pages_ = new QTabWidget(this);
   pages_->setObjectName("PageControl1");
@@ -77,10 +75,9 @@ THardWare_Option::THardWare_Option(OperationContext& ops,
   connect(timer_, &QTimer::timeout, this, &THardWare_Option::Timer1Timer);
 
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(12, 12, 12, 12);
+  layout->setContentsMargins(12, 8, 12, 4);
   layout->addWidget(pages_);
   setFixedSize(sizeHint().expandedTo(QSize(520, 0)));
-  FrameWindow(this);
 }
 
 THardWare_Option::~THardWare_Option() {
@@ -184,7 +181,7 @@ QWidget* THardWare_Option::BuildSelfTestPage() {
   // A column of caption cells (right-aligned, so that the colons line up)
   // and a column of the cells the report's lines go in.
   auto* grid = new QGridLayout(report);
-  grid->setContentsMargins(12, 6, 12, 6);
+  grid->setContentsMargins(12, 4, 12, 4);
   grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(0);
   const QFont mono = look::Mono(11);
@@ -234,7 +231,7 @@ QWidget* THardWare_Option::BuildSelfTestPage() {
   error_message_ = new QListWidget(page);
   error_message_->setObjectName("Error_Message");
   error_message_->setAccessibleName("Messages");
-  error_message_->setFixedHeight(44);
+  error_message_->setFixedHeight(36);
 
   auto* execute = MakeDialogButton("Self_OK", "Execute", page);
   execute->setDefault(true);
@@ -250,10 +247,11 @@ QWidget* THardWare_Option::BuildSelfTestPage() {
   auto* buttons = ButtonRow(execute, cancel);
   buttons->insertWidget(1, shelf_stop_);
 
-  // Tight enough for the window to fit inside the main window.
+  // Tight enough for the window, with its title band, to fit inside the
+  // main window.
   auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(12, 8, 12, 8);
-  layout->setSpacing(6);
+  layout->setContentsMargins(12, 6, 12, 6);
+  layout->setSpacing(4);
   layout->addWidget(report);
   layout->addLayout(state_row);
   layout->addWidget(error_message_);

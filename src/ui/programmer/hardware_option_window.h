@@ -4,12 +4,12 @@
 // hot-key settings (kept by Exit); "Self Test" runs the unit's self-test and
 // shows its report. Created per use over the application's operation
 // context; all behaviour sits in the logic objects it drives.
-#include <QDialog>
 #include <array>
 #include <functional>
 
 #include "programmer/hardware_info.h"
 #include "programmer/self_test.h"
+#include "ui/controls/window_frame.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -24,7 +24,7 @@ namespace quenlet {
 
 struct OperationContext;
 
-class THardWare_Option : public QDialog, private SelfTestView {
+class THardWare_Option : public ProgramDialog, private SelfTestView {
   Q_OBJECT
 
  public:

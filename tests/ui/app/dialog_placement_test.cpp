@@ -182,11 +182,11 @@ class DialogPlacementTest : public AppTest {
       chooser.ChooseOpen(request);
     });
 
-    // The progress window of its own, centred on the main window's screen.
+    // The progress window, centred over the main window.
     TProgressWindow progress_window(main);
     progress_window.Show();
     Settle();
-    Check(progress_window, WindowPlacement::OnScreen(main));
+    Check(progress_window, WindowPlacement::OverMainWindow(main));
     progress_window.Close();
   }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -156,6 +157,42 @@ TEST_F(FuseEditorWindowTest, GridKeysEditAndWrapThroughTheMap) {
   FocusCell(3, 0);
   Key(Qt::Key_Up);
   EXPECT_EQ(w.PalScrollBar_V()->value(), 10);
+}
+
+// A screen reader hears the focused fuse by number and state as the focus
+// moves, in the editor's words: 1 "Blown" and 0 "Intact", swapped when the
+// device's Intact is 1.
+TEST_F(FuseEditorWindowTest, TheGridTellsTheFocusedFuseByNumberAndState) {
+  for (int32_t intact : {0, 1}) {
+    SCOPED_TRACE(intact);
+    Tform2& w = Open(5892, 44, 132, intact);
+    const std::string one = intact == 1 ? "Intact" : "Blown";
+    const std::string zero = intact == 1 ? "Blown" : "Intact";
+    map.SetFuse(1, 1);
+    map.SetFuse(10 * 44 + 5, 1);
+    w.DrawFuseView();
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(w.PalShowBox1());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->text(QAccessible::Name).toStdString(), "Fuse grid");
+    auto told = [&] { return grid->text(QAccessible::Description).toStdString(); };
+    EXPECT_EQ(told(), "Fuse 0: " + zero);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(told(), "Fuse 1: " + one);
+    Key(Qt::Key_0);  // sets fuse 1 and moves on
+    EXPECT_EQ(told(), "Fuse 2: " + zero);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(told(), "Fuse 1: " + zero);
+    w.PalScrollBar_V()->setValue(10);
+    FocusCell(5, 0);
+    EXPECT_EQ(told(), "Fuse 445: " + one);
+  }
+  // A cell past the map's last column holds no fuse.
+  Tform2& narrow = Open(160, 16, 10);
+  FocusCell(20, 0);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(narrow.PalShowBox1())
+                ->text(QAccessible::Description)
+                .toStdString(),
+            "");
 }
 
 TEST_F(FuseEditorWindowTest, NarrowMapShowsNoCellsPastItsColumns) {

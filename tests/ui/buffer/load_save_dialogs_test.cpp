@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -136,7 +137,7 @@ TEST_F(LoadSaveDialogsTest, LoadDialogHasItsTextsAndLimits) {
 TEST_F(LoadSaveDialogsTest, SaveDialogHasItsTexts) {
   TLoadSaveDlg dialog(env, chooser_, Path("quenlet.ini"));
   EXPECT_EQ(dialog.windowTitle(), "Save File");
-  EXPECT_FALSE(dialog.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
   const QStringList texts = TextsOf(dialog);
   for (const char* text :
        {"Name :", "Browse", "Format", "Binary/Machine Code", "Intel Hex", "Motorola S1",
@@ -161,8 +162,9 @@ TEST_F(LoadSaveDialogsTest, BothHaveTheHeadingBandAndBrowseWhereTheirFieldPoints
     QDialog* dialog;
     THistoryComboBox* name;
     QPushButton* browse;
-  } dialogs[] = {{&load, load.NameEdit(), load.BitBtn1()},
-                 {&save, save.NameEdit(), save.BitBtn1()}};
+    const char* field;  // what a screen reader calls the name field
+  } dialogs[] = {{&load, load.NameEdit(), load.BitBtn1(), "File"},
+                 {&save, save.NameEdit(), save.BitBtn1(), "Name"}};
   for (const auto& d : dialogs) {
     SCOPED_TRACE(d.dialog->windowTitle().toStdString());
     d.dialog->show();
@@ -174,6 +176,10 @@ TEST_F(LoadSaveDialogsTest, BothHaveTheHeadingBandAndBrowseWhereTheirFieldPoints
       EXPECT_GE(w->y(), kTitleBandHeight) << w->objectName().toStdString();
     }
     Type(d.name->lineEdit(), QString::fromStdString(named));
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(d.name);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(QAccessible::Name).toStdString(), d.field);
+    EXPECT_EQ(field->text(QAccessible::Value).toStdString(), named);
     Click(d.browse);
     ASSERT_FALSE(chooser_.requests.empty());
     EXPECT_EQ(chooser_.requests.back().initial_dir, Path("elsewhere") + "/");

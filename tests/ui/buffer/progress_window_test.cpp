@@ -24,7 +24,8 @@ class ProgressWindowTest : public ::testing::Test {
 
 TEST_F(ProgressWindowTest, IsASmallCaptionedDialogWithABarFromZeroToHundred) {
   EXPECT_EQ(window.windowTitle(), "Progress");
-  EXPECT_EQ(window.size(), QSize(240, 32));
+  // A client area of 240 x 32 below the title band.
+  EXPECT_EQ(window.size(), QSize(240, kTitleBandHeight + 32));
   EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(window.windowFlags() & Qt::WindowMinMaxButtonsHint);
   EXPECT_EQ(window.Bar()->minimum(), 0);
@@ -97,16 +98,31 @@ TEST_F(ProgressWindowTest, ShownFollowsShowAndClose) {
   window.Close();
 }
 
-TEST_F(ProgressWindowTest, OpensCentredOnTheDesktop) {
+// Centred on the desktop without a main window; over the main window, where
+// it is at each opening, with one.
+TEST_F(ProgressWindowTest, OpensCentredOverTheMainWindowWhereItIsNow) {
   const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
-  for (int showing = 0; showing < 2; ++showing) {
-    window.move(0, 0);
-    window.Show();
+  window.Show();
+  testing::Settle();
+  QRect frame = window.frameGeometry();
+  EXPECT_EQ(frame.left(), desktop.left() + (desktop.width() - frame.width()) / 2);
+  EXPECT_EQ(frame.top(), desktop.top() + (desktop.height() - frame.height()) / 2);
+  window.Close();
+
+  QWidget main_window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+  main_window.resize(554, 429);
+  main_window.show();
+  TProgressWindow progress(&main_window);
+  progress.SetCompletePauseMs(0);
+  for (const QPoint at : {QPoint(0, 0), QPoint(200, 150)}) {
+    main_window.move(at);
+    progress.Show();
     testing::Settle();
-    const QRect frame = window.frameGeometry();
-    EXPECT_EQ(frame.left(), desktop.left() + (desktop.width() - frame.width()) / 2);
-    EXPECT_EQ(frame.top(), desktop.top() + (desktop.height() - frame.height()) / 2);
-    window.Close();
+    frame = progress.frameGeometry();
+    const QRect main = main_window.frameGeometry();
+    EXPECT_EQ(frame.left(), main.left() + (main.width() - frame.width()) / 2);
+    EXPECT_EQ(frame.top(), main.top() + (main.height() - frame.height()) / 2);
+    progress.Close();
   }
 }
 

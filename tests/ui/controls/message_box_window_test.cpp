@@ -4,6 +4,7 @@
 #include "ui/controls/message_box_window.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -89,6 +90,21 @@ TEST(MessageBoxWindow, ShowsItsCaptionWholeAndItsTextAsItStands) {
   EXPECT_TRUE(wide.TextLabel()->wordWrap());
   EXPECT_EQ(wide.TextLabel()->width(), MessageBoxWindow::kTextWidth);
   EXPECT_EQ(wide.findChild<QWidget*>("Icon"), nullptr);
+}
+
+// A screen reader hears an alert, as it does of Qt's own message box: its
+// caption as the name, its text as the value.
+TEST(MessageBoxWindow, IsAnAlertToAssistiveTechnology) {
+  MessageBoxWindow box("Error", "Input Value Error !", MessageButtons::Ok, MessageIcon::Stop);
+  QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&box);
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+  EXPECT_EQ(alert->text(QAccessible::Name).toStdString(), "Error");
+  EXPECT_EQ(alert->text(QAccessible::Value).toStdString(), "Input Value Error !");
+  QAccessibleInterface* ok = QAccessible::queryAccessibleInterface(box.Button(MessageResult::Ok));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->role(), QAccessible::Button);
+  EXPECT_GE(alert->indexOfChild(ok), 0);
 }
 
 TEST(MessageBoxWindow, OpensEnabledOverADisabledOwner) {

@@ -151,7 +151,7 @@ TEST(StatusLamp, EachStyleHasItsSizeAndTakesAnyColour) {
   }
 }
 
-TEST(StatusLamp, TellsEnterLeaveAndClickAndIsAButtonToAssistiveTechnology) {
+TEST(StatusLamp, TellsEnterLeaveAndClick) {
   TALed lamp;
   QSignalSpy enter(&lamp, &TALed::OnMouseEnter);
   QSignalSpy leave(&lamp, &TALed::OnMouseLeave);
@@ -166,12 +166,38 @@ TEST(StatusLamp, TellsEnterLeaveAndClickAndIsAButtonToAssistiveTechnology) {
   ASSERT_EQ(leave.count(), 1);
   ASSERT_EQ(click.count(), 1);
   EXPECT_EQ(click.at(0).at(0).value<TALed*>(), &lamp);
+  // A press that leaves the lamp before it is let go is no click.
+  QTest::mousePress(&lamp, Qt::LeftButton, {}, QPoint(8, 8));
+  QTest::mouseRelease(&lamp, Qt::LeftButton, {}, QPoint(40, 8));
+  EXPECT_EQ(click.count(), 1);
+  EXPECT_EQ(lamp.focusPolicy(), Qt::NoFocus);
+}
 
+// To a screen reader a lamp is an indicator with nothing to press, and its
+// description says whether it is off, on or blinking.
+TEST(StatusLamp, IsAnIndicatorThatTellsItsState) {
+  TALed lamp;
+  lamp.setAccessibleName("Erase lamp");
   QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&lamp);
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->role(), QAccessible::Button);
-  EXPECT_EQ(a->text(QAccessible::Name), "Status lamp");
-  EXPECT_EQ(lamp.focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(a->role(), QAccessible::Indicator);
+  EXPECT_EQ(a->text(QAccessible::Name).toStdString(), "Erase lamp");
+  ASSERT_NE(a->actionInterface(), nullptr);
+  EXPECT_TRUE(a->actionInterface()->actionNames().isEmpty());
+  const struct {
+    bool value;
+    bool blink;
+    const char* state;
+  } steps[] = {{false, true, "Off"},  {true, true, "Blinking"}, {true, false, "On"},
+               {false, false, "Off"}, {true, false, "On"},      {true, true, "Blinking"}};
+  for (const auto& s : steps) {
+    lamp.ChangeBlink(s.blink);
+    lamp.ChangeValue(s.value);
+    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), s.state) << s.value << s.blink;
+  }
+  // A recolour keeps the state.
+  lamp.SetTrueColor(0x00FFFF);
+  EXPECT_EQ(a->text(QAccessible::Description).toStdString(), "Blinking");
 }
 
 // Flood fill on small pictures: '#' black, '.' lime, 'r' red.

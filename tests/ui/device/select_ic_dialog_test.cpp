@@ -2,6 +2,8 @@
 #include "ui/device/select_ic_dialog.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -164,6 +166,32 @@ TEST_F(SelectIcDialogTest, HistoryBoxTakesNoKeys) {
   QTest::keyClicks(dialog->HistCBox()->lineEdit(), "xyz");
   EXPECT_EQ(dialog->HistCBox()->currentText(), "Quenlet Demo_IC_QDG-16");
   EXPECT_EQ(dialog->IcTypeEdit()->text(), "QDG-16");
+}
+
+// A screen reader names the history box by its label, whatever it shows,
+// and reads what it shows as its value.
+TEST_F(SelectIcDialogTest, HistoryBoxIsNamedHistory) {
+  for (const char* history : {"", "[HISTORY]\r\n0=Quenlet Demo_IC_QDG-16\r\n"}) {
+    Put("SelIcHst.ini", history);
+    auto dialog = Make();
+    dialog->show();
+    const QString shown = dialog->HistCBox()->lineEdit()->text();
+    SCOPED_TRACE(shown.toStdString());
+    EXPECT_FALSE(shown.isEmpty());
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(dialog->HistCBox());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->role(), QAccessible::ComboBox);
+    EXPECT_EQ(box->text(QAccessible::Name).toStdString(), "History");
+    EXPECT_EQ(box->text(QAccessible::Value).toStdString(), shown.toStdString());
+    // Its list and its edit, and the list opens from it.
+    ASSERT_EQ(box->childCount(), 2);
+    EXPECT_EQ(box->child(0)->object(), dialog->HistCBox()->view());
+    EXPECT_EQ(box->child(1)->object(), dialog->HistCBox()->lineEdit());
+    ASSERT_NE(box->actionInterface(), nullptr);
+    box->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_TRUE(dialog->HistCBox()->view()->isVisible());
+    dialog->HistCBox()->hidePopup();
+  }
 }
 
 // The history box, where the dialog opens with the focus, takes no key

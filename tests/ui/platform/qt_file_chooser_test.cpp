@@ -94,7 +94,7 @@ TEST_F(QtFileChooserTest, SaveNeverAsksAboutAnExistingFileItself) {
   EXPECT_EQ(chooser.ChooseOpen(request), "");
 }
 
-TEST_F(QtFileChooserTest, OpensLargeEnoughForItsColumnsAndAsTheLastOneWasLeft) {
+TEST_F(QtFileChooserTest, OpensLargeEnoughForItsColumnsAndKeepsItsSize) {
   testing::WriteFile(dir_ / "QD27-256 verified copy.bin", std::string(60000, 'x'));
   testing::WriteFile(dir_ / "notes.txt", "plain text");
   FileDialogRequest request;
@@ -125,20 +125,13 @@ TEST_F(QtFileChooserTest, OpensLargeEnoughForItsColumnsAndAsTheLastOneWasLeft) {
     const QImage arrow = back->icon().pixmap(QSize(16, 16), 2.0).toImage();
     EXPECT_EQ(arrow.pixelColor(16, 16).rgb(), look::kText.rgb());  // the arrow's shaft
     testing::SaveScreenshot(d, "file_chooser");
-    d.resize(780, 520);
+    // A window of the program keeps the size it opens with.
+    EXPECT_EQ(d.minimumSize(), d.maximumSize());
     d.reject();
   });
   EXPECT_EQ(chooser.ChooseOpen(request), "");
-  EXPECT_GE(first.width(), QtFileChooser::kFirstSize.width());
-  EXPECT_GE(first.height(), QtFileChooser::kFirstSize.height());
-
-  QSize second;
-  testing::WhenShown<QFileDialog>([&](QFileDialog& d) {
-    second = d.size();
-    d.reject();
-  });
-  chooser.ChooseSave(request);
-  EXPECT_EQ(second, QSize(780, 520));
+  EXPECT_GE(first.width(), QtFileChooser::kSize.width());
+  EXPECT_GE(first.height(), QtFileChooser::kSize.height());
 }
 
 }  // namespace
