@@ -584,24 +584,12 @@ void TMainForm::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   if (event->button() != Qt::LeftButton || childAt(at) != nullptr) return;
   app_.skin().PressBackground({at.x(), at.y()});
-  drag_ = Drag::Pressed;
-  drag_from_ = event->globalPosition().toPoint();
+  move_.Press(event->globalPosition().toPoint());
 }
 
 void TMainForm::mouseMoveEvent(QMouseEvent* event) {
   const QPoint screen = event->globalPosition().toPoint();
-  if (!(event->buttons() & Qt::LeftButton)) {
-    drag_ = Drag::None;
-  } else if (drag_ == Drag::Pressed &&
-             (screen - drag_from_).manhattanLength() >= QApplication::startDragDistance()) {
-    // The move begins once the pointer has gone some way: a window manager
-    // asked to move on the press of a click or a tap still moves the window
-    // after the release, and takes the next keys and click for it. The
-    // window system moves the window where it can (X11, Wayland); else the
-    // window follows the pointer itself.
-    drag_ = windowHandle() && windowHandle()->startSystemMove() ? Drag::None : Drag::ByHand;
-  }
-  if (drag_ == Drag::ByHand) {
+  if (move_.Move(*this, screen, event->buttons())) {
     const SkinEngine::Point to = app_.skin().WindowPositionFor({screen.x(), screen.y()});
     move(to.x, to.y);
   }
@@ -609,7 +597,7 @@ void TMainForm::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TMainForm::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) drag_ = Drag::None;
+  if (event->button() == Qt::LeftButton) move_.Release();
 }
 
 void TMainForm::leaveEvent(QEvent* event) {

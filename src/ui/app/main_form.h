@@ -26,6 +26,7 @@
 #include "app/skin_layout.h"
 #include "buffer/repaint_throttle.h"
 #include "ui/app/skin_pictures.h"
+#include "ui/controls/window_move.h"
 
 class QCheckBox;
 class QLabel;
@@ -153,8 +154,7 @@ class TMainForm : public QWidget, public ShellWindow {
   bool shown_once_ = false;
   // A drag of the window by its background: pressed (not moving yet), or
   // moved by the window itself where the window system does not.
-  enum class Drag { None, Pressed, ByHand } drag_ = Drag::None;
-  QPoint drag_from_;
+  WindowMove move_;  // a press on the background, until it moves the window
   bool sram_buttons_ = false;
 };
 

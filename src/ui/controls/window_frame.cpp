@@ -13,6 +13,7 @@
 #include "ui/controls/dialog_look.h"
 #include "ui/controls/frame_band.h"
 #include "ui/controls/look.h"
+#include "ui/controls/window_move.h"
 #include "ui/controls/window_placement.h"
 
 namespace quenlet {
@@ -37,24 +38,20 @@ class TitleBand : public QWidget {
     p.drawText(rect().adjusted(16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter,
                window()->windowTitle());
   }
-  // The window system moves the window where it can; else the window
-  // follows the pointer itself.
   void mousePressEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton) return;
-    QWindow* handle = window()->windowHandle();
     grab_ = event->globalPosition().toPoint() - window()->frameGeometry().topLeft();
-    by_hand_ = !(handle && handle->startSystemMove());
+    move_.Press(event->globalPosition().toPoint());
   }
   void mouseMoveEvent(QMouseEvent* event) override {
-    if (by_hand_ && (event->buttons() & Qt::LeftButton)) {
-      window()->move(event->globalPosition().toPoint() - grab_);
-    }
+    const QPoint global = event->globalPosition().toPoint();
+    if (move_.Move(*window(), global, event->buttons())) window()->move(global - grab_);
   }
-  void mouseReleaseEvent(QMouseEvent*) override { by_hand_ = false; }
+  void mouseReleaseEvent(QMouseEvent*) override { move_.Release(); }
 
  private:
   QPoint grab_;
-  bool by_hand_ = false;
+  WindowMove move_;
 };
 
 // The edge: a child over every other child, taking no input, that keeps to
