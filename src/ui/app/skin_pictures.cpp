@@ -10,6 +10,7 @@
 #include "platform/program_paths.h"
 #include "ui/controls/frame_band.h"
 #include "ui/controls/look.h"
+#include "ui/controls/picture_file.h"
 
 namespace quenlet {
 
@@ -530,16 +531,14 @@ const QPixmap& SkinPictures::Picture(const std::string& name, qreal ratio) {
   return cache_.emplace(name, Render(spec->second, name, ratio)).first->second;
 }
 
-void SkinPictures::Prepare(qreal ratio) {
-  for (const auto& [name, spec] : specs_) Picture(name, ratio);
-}
-
 QPixmap SkinPictures::Render(const Spec& spec, const std::string& name, qreal ratio) const {
   const QSize size = KindSize(spec.kind);
   const QSize pixels(qRound(size.width() * ratio), qRound(size.height() * ratio));
-  QPixmap override_png;
-  if (override_png.load(QString::fromStdString(skin_dir_ + name + ".png"), "PNG")) {
-    QPixmap scaled = override_png.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage override_png =
+      ReadPictureFile(QString::fromStdString(skin_dir_ + name + ".png"), "png");
+  if (!override_png.isNull()) {
+    QPixmap scaled = QPixmap::fromImage(override_png)
+                         .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(ratio);
     return scaled;
   }
