@@ -19,6 +19,7 @@
 #include "ui/controls/dialog_look.h"
 #include "ui/controls/display_text.h"
 #include "ui/controls/look.h"
+#include "ui/controls/picture_file.h"
 #include "ui/controls/window_frame.h"
 
 namespace quenlet {
@@ -297,10 +298,9 @@ void TSelectICDialog::Push() {
 
   if (logic_.PicturePath() != shown_picture_) {
     shown_picture_ = logic_.PicturePath();
-    QPixmap picture;
-    if (shown_picture_ && picture.load(QString::fromStdString(*shown_picture_))) {
-      image_->setPixmap(picture);
-    }
+    const QImage picture =
+        shown_picture_ ? ReadPictureFile(QString::fromStdString(*shown_picture_)) : QImage();
+    if (!picture.isNull()) image_->setPixmap(QPixmap::fromImage(picture));
   }
   pushing_ = false;
 }
