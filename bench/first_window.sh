@@ -3,8 +3,8 @@
 # of a Qt Widgets hello-world to their first window, drawn, on a private Xvfb
 # display without a window manager. They run in rounds, one of each per
 # round, taking turns at going first; one round to warm the caches is not
-# counted. Prints every round, then for each program the medians and their
-# ratio to the hello-world's.
+# counted. Prints every round, then for each program the medians and the
+# lower quartiles, with their ratios to the hello-world's.
 #
 #   bench/first_window.sh [-n ROUNDS] [-b BUILD_DIR] [-d DEVICE] [PROGRAM...]
 #
@@ -113,32 +113,31 @@ for round in $(seq 0 "$rounds"); do
 done
 
 echo
-echo "medians of $rounds rounds (ratio: to the hello-world's median); load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "$rounds rounds; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "ratio: to the hello-world's figure. Other work on the machine only ever adds time:"
+echo "the lower quartile shows the costs with less of it."
 awk -v names="${names[*]}" '
-  function median(list, n,    sorted, i, j, t) {
+  function quantile(list, n, q,    sorted, i, j, t, at) {
     for (i = 1; i <= n; ++i) sorted[i] = list[i]
     for (i = 2; i <= n; ++i)
       for (j = i; j > 1 && sorted[j - 1] > sorted[j]; --j) {
         t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t
       }
-    return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
+    at = 1 + q * (n - 1)
+    i = int(at)
+    return i < n ? sorted[i] + (at - i) * (sorted[i + 1] - sorted[i]) : sorted[n]
   }
-  {
-    n = ++count[$1]
-    for (c = 2; c <= 5; ++c) value[$1, c, n] = $c
-  }
-  END {
-    split(names, order, " ")
+  function table(title, q,    k, name, c, i, m) {
+    printf "\n%-12s %9s %7s %11s %7s %9s %7s %10s\n", title, "map ms", "ratio", "drawn ms",
+           "ratio", "cpu ms", "ratio", "libraries"
     for (k = 1; k in order; ++k) {
       name = order[k]
       for (c = 2; c <= 5; ++c) {
         delete list
         for (i = 1; i <= count[name]; ++i) list[i] = value[name, c, i]
-        m[name, c] = median(list, count[name])
+        m[name, c] = quantile(list, count[name], q)
       }
     }
-    printf "%-12s %9s %7s %11s %7s %9s %7s %10s\n", "", "map ms", "ratio", "drawn ms", "ratio",
-           "cpu ms", "ratio", "libraries"
     for (k = 1; k in order; ++k) {
       name = order[k]
       printf "%-12s %9.1f %7.2f %11.1f %7.2f %9.1f %7.2f %10d\n", name,
@@ -146,4 +145,13 @@ awk -v names="${names[*]}" '
              m[name, 3], m[name, 3] / m["hello-world", 3],
              m[name, 4], m[name, 4] / m["hello-world", 4], m[name, 5]
     }
+  }
+  {
+    n = ++count[$1]
+    for (c = 2; c <= 5; ++c) value[$1, c, n] = $c
+  }
+  END {
+    split(names, order, " ")
+    table("medians", 0.5)
+    table("lower quart.", 0.25)
   }' "$work/results"
