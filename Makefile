@@ -3,7 +3,7 @@
 
 JOBS ?= $(shell nproc)
 PACKAGES := build-essential cmake pkg-config git \
-	qt6-base-dev libgl-dev qt6-multimedia-dev fonts-dejavu-core fonts-wqy-microhei \
+	qt6-base-dev libgl-dev qt6-multimedia-dev libxcb-damage0-dev fonts-dejavu-core fonts-wqy-microhei \
 	libusb-1.0-0-dev umockdev libumockdev-dev \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev \
 	srecord clang libclang-rt-14-dev \

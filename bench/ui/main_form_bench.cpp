@@ -1,6 +1,6 @@
-// The main window on the offscreen platform: start-up to its first painted
-// picture, one full repaint of the skin, and a program and verify with the
-// window attached.
+// The main window on the offscreen platform: its constructor, start-up to
+// its first painted picture, one full repaint of the skin, and a program and
+// verify with the window attached.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -78,6 +78,18 @@ void BM_MainWindowStartup(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MainWindowStartup)->Unit(benchmark::kMillisecond);
+
+// The main window's constructor alone, everything it does before the first
+// show (the skin's pictures wait for their first paint).
+void BM_MainWindowConstructor(benchmark::State& state) {
+  ProgramFolder folder;
+  Program program(folder.path());
+  for (auto _ : state) {
+    TMainForm window(*program.app);
+    benchmark::DoNotOptimize(&window);
+  }
+}
+BENCHMARK(BM_MainWindowConstructor)->Unit(benchmark::kMillisecond);
 
 void BM_MainWindowRepaint(benchmark::State& state) {
   ProgramFolder folder;

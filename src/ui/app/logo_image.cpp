@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "ui/controls/picture_file.h"
+
 namespace quenlet {
 namespace {
 
@@ -54,11 +56,9 @@ bool HoldsItsPixels(const std::string& b) {
 
 QImage DecodeLogoBitmap(const std::string& bitmap) {
   if (!HoldsItsPixels(bitmap)) return {};
-  QImage image;
-  if (!image.loadFromData(reinterpret_cast<const uchar*>(bitmap.data()),
-                          static_cast<int>(bitmap.size()), "BMP")) {
-    return {};
-  }
+  QImage image = ReadPicture(
+      QByteArray::fromRawData(bitmap.data(), static_cast<qsizetype>(bitmap.size())), "bmp");
+  if (image.isNull()) return {};
   if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono ||
       image.format() == QImage::Format_MonoLSB) {
     QList<QRgb> table = image.colorTable();

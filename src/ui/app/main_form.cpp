@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +10,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -133,9 +131,6 @@ TMainForm::TMainForm(Application& app, QWidget* parent)
   setPalette(look::Palette(palette(), look::kTile));
   // Before any button: their accessible interfaces ask it.
   gate_ = new InputGate([this] { return app_.TakesInput(); }, *this);
-
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  pictures_.Prepare(screen ? screen->devicePixelRatio() : 1.0);
 
   BuildToolbar();
   BuildCopyPage();

@@ -1,6 +1,8 @@
 #include "ui/app/periphery_windows.h"
 
 #include <QPainter>
+#include <functional>
+#include <utility>
 
 #include "app/application.h"
 #include "app/projects.h"
@@ -14,12 +16,20 @@
 namespace quenlet {
 namespace {
 
-// The Project page: the working surface around the list.
+// The Project page: the working surface around the list, which it has made
+// when it is first shown (no button of this layout shows it).
 class ProjectPage : public QWidget {
  public:
-  explicit ProjectPage(QWidget* parent) : QWidget(parent) { setObjectName("Project_Panel"); }
+  ProjectPage(std::function<void()> first_show, QWidget* parent)
+      : QWidget(parent), first_show_(std::move(first_show)) {
+    setObjectName("Project_Panel");
+  }
 
  protected:
+  void showEvent(QShowEvent* event) override {
+    if (first_show_) std::exchange(first_show_, nullptr)();
+    QWidget::showEvent(event);
+  }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -27,6 +37,9 @@ class ProjectPage : public QWidget {
     p.setBrush(look::kSurface);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
   }
+
+ private:
+  std::function<void()> first_show_;
 };
 
 constexpr int kPageMargin = 10;
@@ -35,11 +48,10 @@ constexpr int kPageMargin = 10;
 
 PeripheryWindows::PeripheryWindows(Application& app, Projects& projects, TMainForm& window)
     : app_(app), projects_(projects), window_(window) {
-  project_panel_ = new ProjectPage(&window);
+  // The list's table is made when the page is first shown or the list asked
+  // for: it would cost the start-up milliseconds for a page that stays hidden.
+  project_panel_ = new ProjectPage([this] { ProjectList(); }, &window);
   project_panel_->setGeometry(QRect(TMainForm::kPagePosition, SkinPictures::kPageSize));
-  project_list_ = new TProjectList(app, projects, project_panel_);
-  project_list_->setGeometry(QRect(QPoint(0, 0), SkinPictures::kPageSize)
-                                 .adjusted(kPageMargin, kPageMargin, -kPageMargin, -kPageMargin));
   project_panel_->hide();
 
   project_window_ = new Tproject_new(&window);
@@ -65,7 +77,14 @@ PeripheryWindows::~PeripheryWindows() {
 QWidget* PeripheryWindows::ProjectPanel() const {
   return project_panel_;
 }
-TProjectList* PeripheryWindows::ProjectList() const {
+TProjectList* PeripheryWindows::ProjectList() {
+  if (!project_list_ && project_panel_) {
+    project_list_ = new TProjectList(app_, projects_, project_panel_);
+    project_list_->setGeometry(QRect(QPoint(0, 0), SkinPictures::kPageSize)
+                                   .adjusted(kPageMargin, kPageMargin, -kPageMargin, -kPageMargin));
+    // Shown with the page, also when the page is showing already.
+    if (project_panel_->isVisible()) project_list_->show();
+  }
   return project_list_;
 }
 Tproject_new* PeripheryWindows::ProjectWindow() const {

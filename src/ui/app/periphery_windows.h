@@ -1,9 +1,10 @@
 #pragma once
 // The small windows that hang on the main window: the about box behind the
 // toolbar's About, the project window and the hidden Project page with its
-// list, and the verify-error list made at start-up. Made after the main
-// window and gone before it; the projects themselves (Projects) exist
-// before the main window, which fills their list when it is created.
+// list (made when it is first needed), and the verify-error list made at
+// start-up. Made after the main window and gone before it; the projects
+// themselves (Projects) exist before the main window, which fills their
+// list when it is created.
 #include <QPointer>
 
 class QWidget;
@@ -26,7 +27,8 @@ class PeripheryWindows {
 
   // The Project page (hidden: no button of this layout shows it).
   QWidget* ProjectPanel() const;
-  TProjectList* ProjectList() const;
+  // The page's list, made when the page is first shown or here.
+  TProjectList* ProjectList();
   Tproject_new* ProjectWindow() const;
   TVerify_error* VerifyError() const;
 

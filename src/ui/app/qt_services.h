@@ -1,15 +1,13 @@
 #pragma once
 // The Qt side of what the operator sees and hears: message boxes over the
 // main window, the event pump, and the pass and fail tones.
-#include <QBuffer>
-#include <QByteArray>
-#include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
+#include <string>
 
 #include "platform/user_interfaces.h"
-
-class QAudioSink;
+#include "ui/app/tone_player.h"
 
 namespace quenlet {
 
@@ -39,22 +37,24 @@ class QtEventPump : public EventPump {
 };
 
 // Pass and fail sound different: generated tones through the audio output
-// (the standard beep a short high tone, the stop beep a longer low one).
-// Tones asked for while one plays follow it. A machine without any audio
-// device rings the system bell instead and counts that as success; false
-// only when the audio system refuses the sound.
-class ToneSound : public QObject, public Sound {
-  Q_OBJECT
-
+// (the standard beep a short high tone, the stop beep a longer low one),
+// played by the tones' module (tone_player.h), which the first tone opens.
+// Tones asked for while one plays follow it. Without the module, or on a
+// machine without any audio device, the system bell rings instead and that
+// counts as success; false only when the audio system refuses the sound.
+class ToneSound : public Sound {
  public:
-  explicit ToneSound(QObject* parent = nullptr);
+  // `module`: the tones' module, by default beside the executable.
+  explicit ToneSound(std::string module = {});
   ~ToneSound() override;
   bool Beep(uint32_t type) override;
+  // Whether the module is open (from the first tone on, where it loads).
+  bool Loaded() const { return player_ != nullptr; }
 
  private:
-  QAudioSink* sink_ = nullptr;
-  QByteArray samples_;
-  QBuffer source_;
+  std::string module_;
+  bool tried_ = false;
+  std::unique_ptr<TonePlayer> player_;
 };
 
 }  // namespace quenlet

@@ -530,10 +530,6 @@ const QPixmap& SkinPictures::Picture(const std::string& name, qreal ratio) {
   return cache_.emplace(name, Render(spec->second, name, ratio)).first->second;
 }
 
-void SkinPictures::Prepare(qreal ratio) {
-  for (const auto& [name, spec] : specs_) Picture(name, ratio);
-}
-
 QPixmap SkinPictures::Render(const Spec& spec, const std::string& name, qreal ratio) const {
   const QSize size = KindSize(spec.kind);
   const QSize pixels(qRound(size.width() * ratio), qRound(size.height() * ratio));

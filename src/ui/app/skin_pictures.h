@@ -1,6 +1,7 @@
 #pragma once
 // Every picture of the main window's skin, drawn by the program with
-// QPainter and cached by name at the screen's pixel ratio: the background,
+// QPainter when it is first shown and cached by name at the screen's pixel
+// ratio (a window shows a few dozen of them at first): the background,
 // the page surfaces, the plain, highlighted and pressed states of each
 // button, the six states of each step picture and the Pass, Wait and Fail
 // indicators. A PNG named "<picture>.png" in the program directory's skin/
@@ -42,11 +43,11 @@ class SkinPictures {
   // Logical size of a picture; invalid for a name the skin does not know.
   QSize Size(const std::string& name) const;
   // The picture at `ratio` device pixels per logical pixel; a null pixmap
-  // for an unknown name. Pictures are drawn once per ratio and kept.
+  // for an unknown name. A picture is drawn when it is first asked for and
+  // kept for that ratio.
   const QPixmap& Picture(const std::string& name, qreal ratio);
-  // Draws every picture for `ratio` now (at start-up, so painting later
-  // only copies).
-  void Prepare(qreal ratio);
+  // Whether the picture has been drawn (at the ratio last asked for).
+  bool Drawn(const std::string& name) const { return cache_.count(name) != 0; }
   // Whether skin/ holds the picture.
   bool Overridden(const std::string& name) const;
 

@@ -19,6 +19,7 @@
 
 #include "app/app_fixture.h"
 #include "app/run_sequences.h"
+#include "app/skin_layout.h"
 #include "ui/app/bitmap_bytes.h"
 #include "ui/app/skin_stack.h"
 #include "ui/dialog_script.h"
@@ -554,6 +555,67 @@ TEST_F(MainFormTest, PicturesAreDrawnAtThePixelRatioAndSkinFilesTakeTheirPlace) 
     EXPECT_EQ(help.size(), SkinPictures::kToolbarTileSize);
     EXPECT_EQ(help.pixelColor(30, 20).name().toStdString(), "#00c800");
   }
+}
+
+// A picture is drawn when the window first shows it: none while the window
+// is only made; once it is shown, the pictures on top of its stacks and the
+// Copy page, while the twins under them, the Edit page with its commands and
+// the result badges wait for their own first showing.
+TEST_F(MainFormTest, PicturesAreDrawnWhenTheWindowFirstShowsThem) {
+  Start();
+  form = std::make_unique<TMainForm>(*app);
+  const SkinPictures& pictures = form->Pictures();
+  for (const std::string& name : pictures.Names()) EXPECT_FALSE(pictures.Drawn(name)) << name;
+
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  Settle();
+  EXPECT_TRUE(pictures.Drawn("Main"));
+  EXPECT_TRUE(pictures.Drawn("Copy_Page"));
+  for (const SkinStack* stack : form->findChildren<SkinStack*>()) {
+    if (stack->isVisible()) {
+      EXPECT_TRUE(pictures.Drawn(stack->TopLayer())) << stack->TopLayer();
+    }
+  }
+  std::vector<std::string> waiting = {"Edit_Page", "Exit_Hint", "Exit_Down", "Run_Hint"};
+  for (const SkinStackLayout& stack : EditCommandStacks()) {
+    waiting.insert(waiting.end(), stack.layers.begin(), stack.layers.end());
+  }
+  waiting.insert(waiting.end(), ResultLayers().begin(), ResultLayers().end());
+  for (int s = 0; s < static_cast<int>(Step::Count); ++s) {
+    for (Layer layer : {Layer::h, Layer::w, Layer::p, Layer::f}) {
+      waiting.push_back(StepPictures::Name(static_cast<Step>(s), layer));
+    }
+  }
+  for (const std::string& name : waiting) EXPECT_FALSE(pictures.Drawn(name)) << name;
+
+  Hover(Stack("Exit"));
+  Settle();
+  EXPECT_TRUE(pictures.Drawn("Exit_Hint"));
+}
+
+// A skin/ file takes the place of a picture drawn late: of the plain Exit
+// picture at the first paint, of its highlighted twin at the first hover.
+TEST_F(MainFormTest, SkinFilesTakeThePlaceOfPicturesDrawnLate) {
+  const QColor green(0, 200, 0), orange(230, 120, 0);
+  std::filesystem::create_directories(dir_ / "skin");
+  for (const auto& [name, colour] : {std::pair{"Exit", green}, {"Exit_Hint", orange}}) {
+    QImage file(10, 10, QImage::Format_RGB32);
+    file.fill(colour);
+    ASSERT_TRUE(file.save(QString::fromStdString(Path("skin/") + name + ".png"), "PNG"));
+  }
+  Open();
+  SkinStack* exit = Stack("Exit");
+  auto middle = [exit] {
+    const QImage shown = exit->grab().toImage();
+    return shown.pixelColor(shown.width() / 2, shown.height() / 2);
+  };
+  EXPECT_FALSE(form->Pictures().Drawn("Exit_Hint"));
+  EXPECT_EQ(middle(), green);
+  Hover(exit);
+  Settle();
+  EXPECT_EQ(exit->TopLayer(), "Exit_Hint");
+  EXPECT_EQ(middle(), orange);
 }
 
 }  // namespace

@@ -169,6 +169,26 @@ TEST_F(ProjectPageTest, TheListShowsTheProjectsAndADoubleClickOpensOne) {
   periphery->ProjectPanel()->hide();
 }
 
+// The list is made when the page first shows, not with the windows at
+// start-up: shown with the page, with the projects as they are by then.
+TEST_F(ProjectPageTest, TheListIsMadeWhenThePageFirstShows) {
+  Write("Project.ini", "[1]\r\nVendor=AMD\r\nID=AM29F010\r\nProg=+E\r\n");
+  Open();
+  QWidget* page = periphery->ProjectPanel();
+  EXPECT_EQ(page->findChild<TProjectList*>(), nullptr);
+  Write("Project.ini",
+        "[1]\r\nVendor=AMD\r\nID=AM29F010\r\nProg=+E\r\n"
+        "[2]\r\nVendor=AMD\r\nID=AM29F010\r\nProg=+V\r\n");
+  projects->LoadProjectList();
+  page->show();
+  auto* list = page->findChild<TProjectList*>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(periphery->ProjectList(), list);
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_EQ(list->rowCount(), 2);
+  page->hide();
+}
+
 TEST_F(ProjectPageTest, AboutOpensTheBoxAndTheVerifyListWaitsHidden) {
   Open();
   SkinStack* help = form->Stack("Help");

@@ -18,8 +18,10 @@
 #include "platform/ini_file.h"
 #include "state/main_form_state.h"
 #include "support/fakes.h"
+#include "support/mapped_files.h"
 #include "support/program_dir.h"
 #include "ui/picture_bytes.h"
+#include "ui/app/bitmap_bytes.h"
 #include "ui/screenshot.h"
 
 namespace quenlet::testing {
@@ -132,6 +134,17 @@ TEST_F(SelectIcDialogTest, ManufacturerPicturesLoadAlsoFromBig5Names) {
   EXPECT_EQ(shown(), red);
   ClickRow(dialog->MaunListBox(), "Quenlet Demo");
   EXPECT_EQ(shown(), grey);
+}
+
+// The manufacturer's picture, a BMP file, reads without loading Qt's image
+// plugins (the dialog is made at start-up, before the main window shows).
+TEST_F(SelectIcDialogTest, TheManufacturersPictureReadsWithoutTheImagePlugins) {
+  if (Mapped("/imageformats/")) GTEST_SKIP() << "an earlier test loaded the image plugins";
+  // One pixel, 24 bits (blue, green, red), its row padded to 4 bytes.
+  Put("Bmpdata/General Type.bmp", Bitmap(1, 1, 24, 0, std::string("\xC8\x78\x00\x00", 4)));
+  auto dialog = Make();
+  EXPECT_EQ(dialog->Image1()->pixmap().toImage().pixelColor(0, 0), QColor(0, 120, 200));
+  EXPECT_FALSE(Mapped("/imageformats/"));
 }
 
 TEST_F(SelectIcDialogTest, ManufacturerWithoutPartsClearsThePart) {
