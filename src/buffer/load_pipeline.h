@@ -141,5 +141,8 @@ int32_t LoadIntoBuffer(LoadSaveContext& context, TextBlock text, bool report_det
 // 5 Motorola, 6 Tektronix, 7 POF (first detector that passes over the
 // [LoadDlg] range, silently), else 0. Reads only; the buffer is not touched.
 int32_t DetectFileFormat(const std::string& history_ini_path);
+// The same for bytes first .. last of the file at name (the [LoadDlg] keys
+// as the caller read them).
+int32_t DetectFileFormat(const std::string& name, int64_t first, int64_t last);
 
 }  // namespace quenlet
