@@ -158,13 +158,22 @@ HexReadResult ReadIntelHex(std::string_view text, uint8_t fill, Progress& progre
   return result;
 }
 
-bool DetectIntelHex(std::string_view text) {
+namespace {
+
+// The longest record: the mark and 5 + 255 digit pairs.
+constexpr size_t kLongestRecord = 1 + 2 * (5 + 255);
+
+// DetectIntelHex over a text of which `text` may be only the start (all of
+// it when `whole`): nullopt where the verdict needs more of it.
+std::optional<bool> IntelVerdict(std::string_view text, bool whole) {
   size_t others = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != ':') {
       if (++others >= 128) return false;
       continue;
     }
+    // A record here may reach past what is at hand.
+    if (!whole && text.size() - i < kLongestRecord) return std::nullopt;
     const int count = HexPairAt(text, i + 1);
     if (count <= 0 || HexPairAt(text, i + 7) != 0) continue;
     unsigned sum = 0;
@@ -177,7 +186,17 @@ bool DetectIntelHex(std::string_view text) {
     const int cc = HexPairAt(text, i + 9 + 2 * static_cast<size_t>(count));
     if (digits && cc >= 0 && static_cast<uint8_t>(0x100 - (sum & 0xFF)) == cc) return true;
   }
-  return false;
+  return whole ? std::optional<bool>(false) : std::nullopt;
+}
+
+}  // namespace
+
+bool DetectIntelHex(std::string_view text) {
+  return *IntelVerdict(text, true);
+}
+
+std::optional<bool> DetectIntelHexOnHead(std::string_view head) {
+  return IntelVerdict(head, false);
 }
 
 namespace {

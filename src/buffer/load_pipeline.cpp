@@ -572,8 +572,17 @@ int32_t DetectFileFormat(const std::string& history_ini_path) {
 
 int32_t DetectFileFormat(const std::string& name, int64_t first, int64_t last) {
   if (first < 0 || last < first) return 0;
-  // Read where it lies: the detectors look at what they need of it, and
-  // only that is read from the disk.
+  // The range's head first: it decides for Intel HEX and for binary data.
+  constexpr int64_t kHead = 4096;
+  const FileRangeRead head = ReadFileBytes(
+      name, static_cast<uint64_t>(first), static_cast<uint64_t>(std::min(last, first + kHead - 1)));
+  if (head.status != FileRangeRead::Status::Read) return 0;
+  if (head.bytes.size() < static_cast<size_t>(kHead) || last - first < kHead) {
+    return DetectHexOrPof(head.bytes);  // the whole range
+  }
+  if (const std::optional<int32_t> format = DetectHexOrPofOnHead(head.bytes)) return *format;
+  // Else the whole range, read where it lies: the detectors look at what
+  // they need of it, and only that is read from the disk.
   const FileRangeRead read =
       ReadFileBytes(name, static_cast<uint64_t>(first), static_cast<uint64_t>(last), ReadAs::View);
   if (read.status != FileRangeRead::Status::Read) return 0;
