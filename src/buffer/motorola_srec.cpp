@@ -348,10 +348,10 @@ bool MarksPass(std::string_view text, size_t from, size_t to) {
 }
 
 // The detector's second walk, over the data records (S1, S2, S3) with a
-// count that start at text[from .. to): false at one whose checksum is not
-// right, decoded as the reader decodes it. All of a record's characters are
-// digits then, so the walk goes on after it. `seen` is set at a record whose
-// checksum is not 00.
+// count that start at text[from .. to): false at one whose digits or
+// checksum are not right. All of a record's characters are digits then, so
+// the walk goes on after it. `seen` is set at a record whose checksum is not
+// 00.
 bool ChecksumsPass(std::string_view text, size_t from, size_t to, bool& seen) {
   const char* t = text.data();
   const size_t n = text.size();
@@ -367,13 +367,17 @@ bool ChecksumsPass(std::string_view text, size_t from, size_t to, bool& seen) {
     // The count, its count - 1 bytes and the checksum add up to FF.
     unsigned sum = 0;
     const size_t pairs = count + 1;
+    const size_t end = i + 2 + 2 * pairs;
     const bool digits = i + 2 + 16 * ((pairs + 7) / 8) <= n
-                            ? DecodeHexPairsPadded(t + i + 2, pairs, rec, &sum)
+                            ? SumHexPairsPadded(t + i + 2, pairs, &sum)
                             : DecodeHexPairs(text, i + 2, pairs, rec, &sum);
     if (!digits || (sum & 0xFF) != 0xFF) return false;
     // A file whose checksums are all 00 was not made by a tool that sums.
-    seen = seen || rec[count] != 0;
-    i = NextMark(t, i + 2 + 2 * pairs, n);
+    seen = seen || t[end - 2] != '0' || t[end - 1] != '0';
+    // The next record on the next line, the usual way, or the next mark.
+    i = end + 2 < n && t[end] == '\r' && t[end + 1] == '\n' && t[end + 2] == 'S'
+            ? end + 2
+            : NextMark(t, end, n);
   }
   return true;
 }

@@ -149,6 +149,34 @@ TEST_F(DetectorVerdicts, TheQuickSRecordDetectorGivesTheWalksVerdict) {
   EXPECT_GE(taken, 4u);  // texts the detectors take are among them
 }
 
+// A large text is judged in parts at once: a change at or near a place where
+// one part ends and the next begins (for two, three or four parts) is judged
+// as the walk judges it, also inside a record that spans the two.
+TEST_F(DetectorVerdicts, ALargeTextJudgedInPartsGivesTheWalksVerdict) {
+  DataBuffer image;
+  testing::FakeMessages messages;
+  NullProgress progress;
+  constexpr int64_t kImage = 11 << 20;  // some 33 MB of S3 text
+  ASSERT_TRUE(image.ResizeBuffer(kImage, messages));
+  std::mt19937 rng(5);
+  for (uint8_t& b : image.Bytes()) b = static_cast<uint8_t>(rng());
+  ASSERT_TRUE(
+      SaveRange(image, Path("large.s37"), 0, kImage - 1, kSaveMotorolaS3, messages, progress));
+  const std::string text = testing::ReadFile(Path("large.s37"));
+  ASSERT_TRUE(DetectMotorolaHex(text));
+  const size_t n = text.size();
+  for (size_t edge : {n / 4, n / 3, n / 2, 2 * n / 3, 3 * n / 4}) {
+    for (size_t at : {edge - 1, edge, edge + 23}) {
+      for (char c : {'S', 'G'}) {
+        std::string changed = text;
+        changed[at] = c;
+        ASSERT_EQ(DetectMotorolaHex(changed), testing::WalkedMotorolaVerdict(changed))
+            << "at " << at << ": " << changed.substr(at - 40, 80);
+      }
+    }
+  }
+}
+
 // The start of a text decides only where the whole text would decide the
 // same; for Intel HEX and binary data the load dialog's head does.
 TEST_F(DetectorVerdicts, AHeadDecidesAsTheWholeText) {
