@@ -67,7 +67,11 @@ class TextBlock {
   bool MakeOwn() {
     if (!viewed()) return true;
     if (!block_.Resize(view_->size(), PageBlock::NewBytes::Unwritten)) return false;
-    std::memcpy(block_.get(), view_->data(), view_->size());
+    // Read from the file rather than copied from the view, whose pages would
+    // then be held beside the copy.
+    if (!view_->ReadInto(reinterpret_cast<char*>(block_.get()))) {
+      std::memcpy(block_.get(), view_->data(), view_->size());
+    }
     // The view stays open for Check(), which says whether the copy is whole.
     copied_ = true;
     return true;

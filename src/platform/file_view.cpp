@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 namespace quenlet {
@@ -127,6 +129,7 @@ std::unique_ptr<FileView> FileView::Map(int fd, const FileStamp& stamp, uint64_t
   std::unique_ptr<FileView> view(new FileView);
   view->fd_ = fd;
   view->stamp_ = stamp;
+  view->offset_ = offset;
   view->mapping_ = p;
   view->mapping_length_ = mapped;
   view->data_ = static_cast<const char*>(p) + lead;
@@ -146,6 +149,22 @@ FileView::State FileView::Check() const {
   const std::optional<FileStamp> now = FileStamp::Of(fd_);
   if (!now || *now != stamp_) return State::Changed;
   return g_ranges[guard_].lost.load(std::memory_order_acquire) ? State::Lost : State::Whole;
+}
+
+bool FileView::ReadInto(char* out) const {
+  size_t done = 0;
+  while (done < size_) {
+    const ssize_t n = ::pread(fd_, out + done, size_ - done, static_cast<off_t>(offset_ + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    // A file cut short: what is missing reads as zero, and its stamp tells.
+    if (n == 0) {
+      std::memset(out + done, 0, size_ - done);
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace quenlet

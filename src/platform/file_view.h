@@ -69,11 +69,17 @@ class FileView {
   // Whether what the view gave is the file as it was when it was mapped.
   State Check() const;
 
+  // The view's bytes read from the file into out (size() bytes), without
+  // mapping the file's pages into the program; then Check() says whether
+  // they are the file as it was. False when the read failed.
+  bool ReadInto(char* out) const;
+
  private:
   FileView() = default;
 
   int fd_ = -1;
   FileStamp stamp_;
+  uint64_t offset_ = 0;  // of data() in the file
   void* mapping_ = nullptr;
   size_t mapping_length_ = 0;
   const char* data_ = nullptr;
