@@ -389,7 +389,7 @@ template <class Walk>
 bool EveryPart(size_t n, Walk walk) {
   constexpr size_t kPartFrom = 8 << 20;
   const size_t parts = std::min<size_t>(
-      {4, std::max(1u, std::thread::hardware_concurrency()), std::max<size_t>(1, n / kPartFrom)});
+      {8, std::max(1u, std::thread::hardware_concurrency()), std::max<size_t>(1, n / kPartFrom)});
   if (parts == 1) return walk(size_t{0}, n);
   std::vector<char> passed(parts, 0);
   const auto part = [&](size_t k) {
