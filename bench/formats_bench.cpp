@@ -5,8 +5,9 @@
 // Memory counters: peak_bytes is the most this program held at once through
 // operator new and its own anonymous mappings (support/counting_memory.h),
 // above what it held when the measured work began; resident_bytes the most
-// it held resident (pages really touched, the kernel's count) above the same
-// mark.
+// it held resident (pages really touched, the kernel's count, the pages of
+// files it maps among them) above the same mark; anon_peak_bytes the most of
+// that which was its own memory (anonymous pages; support/resident_peak.h).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -128,7 +129,8 @@ void BM_WriteSRecord16MiB(benchmark::State& state) {
 }
 
 // The reader alone over a 16 MiB image's text held in memory: the speed per
-// data byte of each format's parsing, image included.
+// data byte of each format's parsing, image included (bytes_per_second), and
+// per byte of its text (text_bytes_per_second).
 void ParseBench(benchmark::State& state, int32_t save_format, const char* name,
                 HexReadResult (*read)(std::string_view, uint8_t, Progress&, uint64_t)) {
   const SavedImage image(name, kImageSize, save_format);
@@ -143,6 +145,9 @@ void ParseBench(benchmark::State& state, int32_t save_format, const char* name,
     benchmark::DoNotOptimize(r.image.Bytes().data());
   }
   state.SetBytesProcessed(state.iterations() * kImageSize);
+  state.counters["text_bytes_per_second"] = benchmark::Counter(
+      static_cast<double>(text.bytes.size()), benchmark::Counter::kIsIterationInvariantRate,
+      benchmark::Counter::kIs1024);
 }
 
 void BM_ParseIntelHex16MiB(benchmark::State& state) {
@@ -202,9 +207,11 @@ void BM_ReadIntelHexAt128MiB(benchmark::State& state) {
 
 // The whole load of a 128 MiB image from its file, as the editor's Load
 // command runs it: LoadFileClick with the load dialog scripted (the file, its
-// whole range, fill 0xFF around the data), into a new buffer each time (the
-// 8 KB one of a program just started). buffer_bytes is the block the load
-// leaves, file_bytes the file's size.
+// whole range, fill 0xFF around the data, the format given or detected),
+// into a new buffer each time (the 8 KB one of a program just started).
+// buffer_bytes is the block the load leaves, file_bytes the file's size;
+// anon_peak_bytes is taken over one more load after the timed ones, so that
+// its sampling does not weigh on them.
 void LoadClickBench(benchmark::State& state, int32_t save_format, int32_t load_format,
                     const char* name) {
   const SavedImage image(name, kLargeImageSize, save_format);
@@ -225,25 +232,38 @@ void LoadClickBench(benchmark::State& state, int32_t save_format, int32_t load_f
   size_t peak = 0;
   uint64_t resident = 0;
   uint64_t block = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
+  // One load from a new buffer: true when it placed the whole image and said
+  // nothing but, for a detected format, what it detected.
+  const auto load = [&] {
     buffer = std::make_unique<DataBuffer>();
     buffer->SetHistoryIniPath(history);
+    messages.boxes.clear();
     LoadSaveContext context{*buffer, form_state, paths, messages, progress, windows};
+    const bool loaded = LoadFileClick(context);
+    const bool quiet =
+        messages.boxes.empty() || (load_format == kLoadAutoDetect && messages.boxes.size() == 1 &&
+                                   messages.boxes[0].caption == "Auto detect");
+    return loaded && quiet && buffer->FileSize() == kLargeImageSize;
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    buffer.reset();
     testing::memory::PeakAbove held;
     testing::ResidentPeak touched;
     state.ResumeTiming();
-    const bool loaded = LoadFileClick(context);
+    const bool loaded = load();
     state.PauseTiming();
-    if (!loaded || !messages.boxes.empty() || buffer->FileSize() != kLargeImageSize) {
-      return state.SkipWithError("load failed");
-    }
+    if (!loaded) return state.SkipWithError("load failed");
     peak = std::max(peak, held.bytes());
     resident = std::max(resident, touched.bytes());
     block = buffer->BlockSize();
     buffer.reset();
     state.ResumeTiming();
   }
+  testing::AnonymousPeak own;
+  if (!load()) return state.SkipWithError("load failed");
+  state.counters["anon_peak_bytes"] = static_cast<double>(own.bytes());
+  buffer.reset();
   state.SetBytesProcessed(state.iterations() * kLargeImageSize);
   state.counters["peak_bytes"] = static_cast<double>(peak);
   state.counters["resident_bytes"] = static_cast<double>(resident);
@@ -257,6 +277,9 @@ void BM_ReadIntelHex128MiB(benchmark::State& state) {
 void BM_ReadSRecord128MiB(benchmark::State& state) {
   LoadClickBench(state, kSaveMotorolaS3, kLoadMotorola, "large.s3");
 }
+void BM_ReadSRecord128MiBAutoDetect(benchmark::State& state) {
+  LoadClickBench(state, kSaveMotorolaS3, kLoadAutoDetect, "large.s3");
+}
 
 BENCHMARK(BM_ReadIntelHex16MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadIntelHexAt128MiB)->Unit(benchmark::kMillisecond);
@@ -266,6 +289,7 @@ BENCHMARK(BM_ParseIntelHex16MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseSRecord16MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadIntelHex128MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSRecord128MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSRecord128MiBAutoDetect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteSRecord16MiB)->Unit(benchmark::kMillisecond);
 
 }  // namespace

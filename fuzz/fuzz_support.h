@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -93,9 +94,19 @@ inline std::pair<std::string_view, std::string_view> SplitInput(const uint8_t* d
   return {all.substr(0, at), all.substr(at + 2)};
 }
 
+// What the start of a text decides is what the whole text decides: the
+// verdict on each head is none or the whole text's.
+inline void CheckHeadVerdicts(std::string_view text) {
+  const int32_t whole = DetectHexOrPof(text);
+  for (size_t head = 0; head <= text.size(); head += 1 + head / 16) {
+    const std::optional<int32_t> early = DetectHexOrPofOnHead(text.substr(0, head));
+    Check(!early || *early == whole, "a head decides as the whole text");
+  }
+}
+
 // A hex detector on arbitrary text: the shape test stays within the hex
-// format codes, and whatever the detector accepts its reader reads without
-// fault.
+// format codes, a head of the text decides as the whole text, and whatever
+// the detector accepts its reader reads without fault.
 using HexDetector = bool (*)(std::string_view);
 using HexReader = HexReadResult (*)(std::string_view, uint8_t, Progress&, uint64_t);
 inline int DetectThenRead(const uint8_t* data, size_t size, HexDetector detect, HexReader read) {
@@ -103,6 +114,7 @@ inline int DetectThenRead(const uint8_t* data, size_t size, HexDetector detect, 
   const int32_t shape = HexFormatByShape(text);
   Check(shape == 0 || shape == kLoadIntelHex || shape == kLoadMotorola || shape == kLoadTektronix,
         "shape gives a hex format or none");
+  CheckHeadVerdicts(text);
   if (detect(text)) {
     NullProgress progress;
     CheckResult(read(text, 0, progress, kImageLimit), text, kImageLimit);

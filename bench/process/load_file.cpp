@@ -1,7 +1,9 @@
 // The program's load path as a whole process, for comparison with other
 // tools on the same files: loads one file through the editor's Load command
 // (the load dialog scripted: the whole file, fill 0xFF around the data, or
-// none with "nofill") into a new buffer, and says what it placed.
+// none with "nofill") into a new buffer, and says what it placed and the
+// most anonymous memory (the program's own, not the file's pages) it held
+// during the load, beside the buffer's block.
 //
 //   quenlet_load_file FILE FORMAT [nofill]     FORMAT 3 binary, 4 Intel HEX,
 //                                              5 Motorola, 6 Tektronix
@@ -21,6 +23,7 @@
 #include "state/main_form_state.h"
 #include "support/fake_load_save_windows.h"
 #include "support/fakes.h"
+#include "support/resident_peak.h"
 
 int main(int argc, char** argv) {
   using namespace quenlet;
@@ -49,11 +52,15 @@ int main(int argc, char** argv) {
     return true;
   };
   LoadSaveContext context{buffer, state, paths, messages, progress, windows};
+  testing::AnonymousPeak own;
   const bool loaded = LoadFileClick(context);
+  const uint64_t own_peak = own.bytes();
   std::filesystem::remove_all(root);
   for (const auto& box : messages.boxes) std::fprintf(stderr, "%s\n", box.text.c_str());
   if (!loaded) return 1;
-  std::printf("file end %d, BufSize %u, file sum %08X\n", buffer.FileSize(), buffer.BufSize(),
-              windows.summary.file_sum);
+  std::printf("file end %d, BufSize %u, file sum %08X, anonymous peak %llu, buffer block %llu\n",
+              buffer.FileSize(), buffer.BufSize(), windows.summary.file_sum,
+              static_cast<unsigned long long>(own_peak),
+              static_cast<unsigned long long>(buffer.BlockSize()));
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "buffer/range_fields.h"
 #include "buffer/save_pipeline.h"
 #include "platform/ini_file.h"
+#include "platform/ini_snapshot.h"
 #include "platform/strprintf.h"
 #include "programmer/operation_context.h"
 #include "programmer/run_controls.h"
@@ -124,12 +125,13 @@ bool LoadDialogLogic::FormCreate() {
     state.LoadNeedsDevice = 1;
     return false;
   }
-  const std::string history = env_.ops.buffer.HistoryIniPath();
-  const IniFile ini(history);
+  // The form's keys from one reading of the file.
+  const IniSnapshot ini(env_.ops.buffer.HistoryIniPath());
   const std::string name = ini.ReadString(kLoadDlg, "Name", "None");
   if (HasLineBreak(name) || !IsRegularFile(Resolve(name))) return true;  // the form's defaults
 
-  const int32_t format = DetectFileFormat(history);
+  const int32_t format = DetectFileFormat(name, ini.ReadInteger(kLoadDlg, "SourceSAdd", 0),
+                                          ini.ReadInteger(kLoadDlg, "SourceEAdd", 0));
   fields_.name = name;
   NameEditChange(name);
   fields_.dest_start = "000000";

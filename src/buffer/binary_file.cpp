@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <optional>
 
+#include "buffer/hex_text.h"
 #include "platform/atomic_output_file.h"
+#include "platform/file_view.h"
 
 namespace quenlet {
 namespace {
@@ -40,7 +45,8 @@ int OpenRegularFile(const std::string& path, struct stat& st, int& error) {
 
 }  // namespace
 
-FileRangeRead ReadFileBytes(const std::string& path, uint64_t first, uint64_t last) {
+FileRangeRead ReadFileBytes(const std::string& path, uint64_t first, uint64_t last, ReadAs as,
+                            Progress* progress) {
   FileRangeRead result;
   struct stat st {};
   const int fd = OpenRegularFile(path, st, result.error);
@@ -48,27 +54,46 @@ FileRangeRead ReadFileBytes(const std::string& path, uint64_t first, uint64_t la
     result.status = FileRangeRead::Status::CannotOpen;
     return result;
   }
-  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  // The file as it stood when it was opened: the range is cut to its size,
+  // and a read that ends with another stamp read a file that changed under it.
+  const FileStamp before = FileStamp::From(st);
+  const uint64_t size = before.size;
   const uint64_t end = last < size ? last + 1 : size;
-  if (first < end) {
-    // Read straight into fresh pages: nothing writes them before the file does.
-    if (!result.bytes.Allocate(static_cast<size_t>(end - first))) {
-      result.status = FileRangeRead::Status::NoMemory;
+  const size_t length = first < end ? static_cast<size_t>(end - first) : 0;
+  std::optional<WalkProgress> walk;
+  if (progress) walk.emplace(*progress, length);
+  if (as == ReadAs::View) {
+    if (std::unique_ptr<FileView> view = FileView::Map(fd, before, first, length)) {
+      result.bytes = TextBlock(std::move(view));
+      return result;
     }
-    size_t done = 0;
-    while (result.status == FileRangeRead::Status::Read && done < result.bytes.size()) {
-      const ssize_t n = ::pread(fd, result.bytes.data() + done, result.bytes.size() - done,
-                                static_cast<off_t>(first + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        result.status = FileRangeRead::Status::ReadError;
-        result.error = errno;
-      }
-      if (n <= 0) break;  // the file shrank while we read: keep what it held
-      done += static_cast<size_t>(n);
-    }
-    result.bytes.Truncate(done);
+    // A file system that cannot map the file: it is copied.
   }
+  // Read straight into fresh pages: nothing writes them before the file does.
+  if (length > 0 && !result.bytes.Allocate(length)) {
+    result.status = FileRangeRead::Status::NoMemory;
+  }
+  // In pieces, so that the progress window moves.
+  constexpr size_t kPiece = 4 << 20;
+  size_t done = 0;
+  while (result.status == FileRangeRead::Status::Read && done < length) {
+    const ssize_t n = ::pread(fd, result.bytes.writable_data() + done,
+                              std::min(kPiece, length - done), static_cast<off_t>(first + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result.status = FileRangeRead::Status::ReadError;
+      result.error = errno;
+    }
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+    if (walk) walk->At(done);
+  }
+  if (result.status == FileRangeRead::Status::Read && FileStamp::Of(fd) != before) {
+    result.status = FileRangeRead::Status::Changed;
+  }
+  // A file that ends early under the same stamp holds fewer bytes than its
+  // size says (some system files): what it held is kept.
+  result.bytes.Truncate(done);
   ::close(fd);
   if (result.status != FileRangeRead::Status::Read) result.bytes = TextBlock();
   return result;

@@ -11,19 +11,35 @@
 
 namespace quenlet {
 
+class Progress;
+
 // Outcome of reading a range of a file.
 struct FileRangeRead {
-  enum class Status { Read, CannotOpen, NoMemory, ReadError };
+  enum class Status {
+    Read,
+    CannotOpen,
+    NoMemory,
+    ReadError,
+    Changed,  // the file was written, cut or grown while it was read
+  };
   Status status = Status::Read;
   TextBlock bytes;  // the bytes the file holds within the range
   int error = 0;    // errno where there is one
 };
 
+// How a range is read: into memory of its own, or as a view of the file
+// where it lies (no copy), where the file system can map it; a view is only
+// read, and says later whether the file stayed as it was (TextBlock::Check).
+enum class ReadAs { Copy, View };
+
 // Bytes first .. last (inclusive) of the file at path, cut to what the file
 // holds: a range past the file's end gives the bytes up to the end (or none),
 // never invented ones. Only a regular file is read: a FIFO, device node or
-// folder is CannotOpen at once.
-FileRangeRead ReadFileBytes(const std::string& path, uint64_t first, uint64_t last);
+// folder is CannotOpen at once. A file that changes while it is copied is
+// Changed, with no bytes. With a progress window, a copy steps it as the
+// pieces come in.
+FileRangeRead ReadFileBytes(const std::string& path, uint64_t first, uint64_t last,
+                            ReadAs as = ReadAs::Copy, Progress* progress = nullptr);
 
 // Whether the file at path is a regular file that can be opened for reading.
 bool CanOpenForReading(const std::string& path);

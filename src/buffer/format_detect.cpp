@@ -30,6 +30,21 @@ int32_t DetectHexOrPof(std::string_view text) {
   return kLoadAutoDetect;
 }
 
+std::optional<int32_t> DetectHexOrPofOnHead(std::string_view head) {
+  const std::optional<bool> intel = DetectIntelHexOnHead(head);
+  if (!intel) return std::nullopt;
+  if (*intel) return kLoadIntelHex;
+  if (DetectMotorolaHexOnHead(head) != false) return std::nullopt;
+  const std::optional<bool> tektronix = DetectTektronixHexOnHead(head);
+  if (!tektronix) return std::nullopt;
+  if (*tektronix) return kLoadTektronix;
+  // POF: "POF" among the first 8 bytes, then the first run of eight FF,
+  // which may lie further on.
+  if (DetectPof(head) != 0) return kLoadPof;
+  if (head.substr(0, 8).find("POF") != std::string_view::npos) return std::nullopt;
+  return kLoadAutoDetect;
+}
+
 namespace {
 
 // Lines of text a hex file may carry before its first record (a tool's

@@ -2,6 +2,7 @@
 // Which reader a loaded text goes to: the load dialog's format codes, the
 // detectors in their fixed order, and their report texts.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace quenlet {
@@ -22,6 +23,12 @@ enum LoadFormat : int32_t {
 // returns the code of the first that passes, or kLoadAutoDetect (0) when none
 // does (the text is then binary).
 int32_t DetectHexOrPof(std::string_view text);
+
+// DetectHexOrPof's verdict on a text that starts with `head`, where the
+// head decides it: a text the Intel HEX detector takes, or one that all four
+// refuse on their first characters (binary data). nullopt where the verdict
+// needs more of the text (the S-record detector's needs all of it).
+std::optional<int32_t> DetectHexOrPofOnHead(std::string_view head);
 
 // Whether the text passes the detector of `format` (4 to 7).
 bool DetectFormat(int32_t format, std::string_view text);

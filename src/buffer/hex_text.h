@@ -173,6 +173,70 @@ class HexPairLanes {
 #endif
 }
 
+#if defined(__SSE2__)
+// The digit values of the 16 characters c (0-9, A-F and a-f); *digits gets
+// the lanes that hold a digit.
+[[gnu::always_inline]] inline __m128i HexDigitLanes(__m128i c, __m128i* digits) {
+  // c - '0' <= 9, or (c | 0x20) - 'a' <= 5, unsigned.
+  const __m128i x = _mm_sub_epi8(c, _mm_set1_epi8('0'));
+  const __m128i decimal = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(9)), x);
+  const __m128i y = _mm_sub_epi8(_mm_or_si128(c, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+  const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(y, _mm_set1_epi8(5)), y);
+  *digits = _mm_or_si128(decimal, letter);
+  return _mm_add_epi8(_mm_and_si128(c, _mm_set1_epi8(0x0F)),
+                      _mm_and_si128(letter, _mm_set1_epi8(9)));
+}
+#endif
+
+// Whether the `count` digit pairs at text are all hex digits, adding to
+// *sum a number whose low byte is the low byte of the sum of their bytes:
+// DecodeHexPairsPadded without the bytes, for a checksum test, which needs
+// no more. Reads as DecodeHexPairsPadded.
+[[gnu::always_inline]] inline bool SumHexPairsPadded(const char* text, size_t count,
+                                                     unsigned* sum) {
+#if defined(__SSE2__)
+  // The high digits (even lanes) and the low digits add up, lane by lane,
+  // modulo 256, which is all the sum needs; 16 times the one plus the other
+  // at the end.
+  const __m128i high_lanes = _mm_set1_epi16(0x00FF);
+  __m128i highs = _mm_setzero_si128();
+  __m128i lows = _mm_setzero_si128();
+  __m128i digits = _mm_set1_epi8(-1);
+  const size_t length = 2 * count;
+  size_t k = 0;
+  for (; k + 16 <= length; k += 16) {
+    __m128i lanes;
+    const __m128i v =
+        HexDigitLanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k)), &lanes);
+    digits = _mm_and_si128(digits, lanes);
+    highs = _mm_add_epi8(highs, _mm_and_si128(v, high_lanes));
+    lows = _mm_add_epi8(lows, _mm_andnot_si128(high_lanes, v));
+  }
+  if (k < length) {
+    // The last pairs: the lanes past them are the text after the record.
+    const __m128i in =
+        _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(length - k)),
+                       _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+    __m128i lanes;
+    const __m128i v = _mm_and_si128(
+        HexDigitLanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k)), &lanes), in);
+    digits = _mm_and_si128(digits, _mm_or_si128(lanes, _mm_andnot_si128(in, _mm_set1_epi8(-1))));
+    highs = _mm_add_epi8(highs, _mm_and_si128(v, high_lanes));
+    lows = _mm_add_epi8(lows, _mm_andnot_si128(high_lanes, v));
+  }
+  // 16 times each high lane, within its byte.
+  const __m128i bytes = _mm_add_epi8(
+      _mm_and_si128(_mm_slli_epi16(highs, 4), _mm_set1_epi8(static_cast<char>(0xF0))), lows);
+  const __m128i total = _mm_sad_epu8(bytes, _mm_setzero_si128());
+  *sum += static_cast<unsigned>(_mm_cvtsi128_si32(total) +
+                                _mm_cvtsi128_si32(_mm_unpackhi_epi64(total, total)));
+  return _mm_movemask_epi8(digits) == 0xFFFF;
+#else
+  uint8_t bytes[256];
+  return DecodeHexPairs(std::string_view(text, 2 * count), 0, count, bytes, sum);
+#endif
+}
+
 // Writes n bytes as 2n upper-case digits at out and returns the sum of the
 // bytes.
 inline unsigned EncodeHexBytes(const uint8_t* in, size_t n, char* out) {

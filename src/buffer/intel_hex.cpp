@@ -1,7 +1,9 @@
 #include "buffer/intel_hex.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "buffer/record_runs.h"
 #include "platform/strprintf.h"
 #include "platform/user_interfaces.h"
 
@@ -50,6 +52,43 @@ uint64_t DataExtent(std::string_view text, size_t from, uint64_t segment_base,
   return extent;
 }
 
+// What the run loop takes of Intel HEX: data records (00) with data, at the
+// bases the extended address records before them set.
+struct IntelRecords {
+  static constexpr char kMark = ':';
+  static constexpr size_t kDecodedBytes = 264;  // 5 + 255 bytes, in whole chunks of 8
+
+  uint64_t base = 0;  // extended linear + segment base
+
+  bool Take(const char* t, size_t i, size_t n, uint8_t* rec, RunRecord& record) const {
+    if (i + 3 > n) return false;
+    const int high = HexDigitValue(static_cast<unsigned char>(t[i + 1]));
+    const int low = HexDigitValue(static_cast<unsigned char>(t[i + 2]));
+    // Not digits, or a record without data.
+    if ((high | low) <= 0) return false;
+    const size_t count = static_cast<size_t>(high << 4 | low);
+    // Whole chunks of 16 digits are read from the count on, and the line end
+    // and the next record's mark after the record.
+    const size_t reads = std::max<size_t>(16 * ((count + 12) / 8), 2 * count + 13);
+    if (i + 1 + reads > n) return false;
+    const size_t end = i + 11 + 2 * count;
+    if (!IsRecordGap(static_cast<unsigned char>(t[end]))) return false;
+    // The count, address, type, data and checksum; with the checksum the
+    // bytes add up to 0.
+    unsigned sum = 0;
+    if (!DecodeHexPairsPadded(t + i + 1, count + 5, rec, &sum) || (sum & 0xFF) != 0 ||
+        rec[3] != 0x00) {
+      return false;
+    }
+    record.address = base + (uint64_t{rec[1]} << 8 | rec[2]);
+    if (record.address + count > uint64_t{0xFFFFFFFF} + 1) return false;
+    record.data = rec + 4;
+    record.length = count;
+    record.end = end;
+    return true;
+  }
+};
+
 }  // namespace
 
 HexReadResult ReadIntelHex(std::string_view text, uint8_t fill, Progress& progress,
@@ -75,6 +114,15 @@ HexReadResult ReadIntelHex(std::string_view text, uint8_t fill, Progress& progre
     if (i >= n) break;
     any_record = true;
     walk.At(i);
+    // Sound data records inside the image's room go in at once; every other
+    // record (the first data record among them, where it lies beyond the
+    // room the image has) takes the careful way below.
+    const size_t run_end =
+        ReadRecordRun(text, i, line, IntelRecords{linear_base + segment_base}, result.image, walk);
+    if (run_end != i) {
+      i = run_end;
+      continue;
+    }
     unsigned sum = 0;
     if (!DecodeHexPairs(text, i + 1, 4, rec, &sum)) {
       result.failure = Fail(line, DescribeBadPairs(text, i + 1, 4));
@@ -158,13 +206,22 @@ HexReadResult ReadIntelHex(std::string_view text, uint8_t fill, Progress& progre
   return result;
 }
 
-bool DetectIntelHex(std::string_view text) {
+namespace {
+
+// The longest record: the mark and 5 + 255 digit pairs.
+constexpr size_t kLongestRecord = 1 + 2 * (5 + 255);
+
+// DetectIntelHex over a text of which `text` may be only the start (all of
+// it when `whole`): nullopt where the verdict needs more of it.
+std::optional<bool> IntelVerdict(std::string_view text, bool whole) {
   size_t others = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != ':') {
       if (++others >= 128) return false;
       continue;
     }
+    // A record here may reach past what is at hand.
+    if (!whole && text.size() - i < kLongestRecord) return std::nullopt;
     const int count = HexPairAt(text, i + 1);
     if (count <= 0 || HexPairAt(text, i + 7) != 0) continue;
     unsigned sum = 0;
@@ -177,7 +234,17 @@ bool DetectIntelHex(std::string_view text) {
     const int cc = HexPairAt(text, i + 9 + 2 * static_cast<size_t>(count));
     if (digits && cc >= 0 && static_cast<uint8_t>(0x100 - (sum & 0xFF)) == cc) return true;
   }
-  return false;
+  return whole ? std::optional<bool>(false) : std::nullopt;
+}
+
+}  // namespace
+
+bool DetectIntelHex(std::string_view text) {
+  return *IntelVerdict(text, true);
+}
+
+std::optional<bool> DetectIntelHexOnHead(std::string_view head) {
+  return IntelVerdict(head, false);
 }
 
 namespace {

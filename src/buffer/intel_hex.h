@@ -2,6 +2,7 @@
 // Intel HEX files: ":" LL AAAA TT DD... CC records, CC the two's complement
 // of the low byte of the sum of the record's bytes.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "buffer/hex_text.h"
@@ -24,6 +25,9 @@ HexReadResult ReadIntelHex(std::string_view text, uint8_t fill, Progress& progre
 // True when a data record with a non-zero count and a right checksum comes
 // before 128 characters other than ':' have passed.
 bool DetectIntelHex(std::string_view text);
+// DetectIntelHex's verdict on a text that starts with `head`, where the head
+// decides it; nullopt where it needs more of the text.
+std::optional<bool> DetectIntelHexOnHead(std::string_view head);
 
 // Bytes 0 .. length - 1 of `source` (length rounded up to 32) as 32-byte data
 // records addressed from 0, an extended address record before every further

@@ -1,5 +1,7 @@
 #include "buffer/load_pipeline.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <span>
 #include <stdexcept>
@@ -109,6 +111,16 @@ bool FitsLargestBuffer(int64_t dest, uint64_t len) {
          len <= kMaxBufferSize - static_cast<uint64_t>(dest);
 }
 
+// A file that changed while it was read: nothing of it is loaded.
+void RefuseChangedFile(Messages& messages, const std::string& name) {
+  Refuse(messages, strprintf("%s changed while it was read: nothing was loaded.", name.c_str()),
+         "Load");
+}
+
+void RefuseUnreadable(Messages& messages, const std::string& name, int error) {
+  Refuse(messages, strprintf("%s cannot be read: %s", name.c_str(), std::strerror(error)), "Load");
+}
+
 void RefuseDataEnd(Messages& messages, const std::string& name, int64_t dest, uint64_t len) {
   Refuse(messages,
          strprintf("%s does not fit the buffer: its data would end at %s, and the largest buffer "
@@ -153,15 +165,18 @@ bool RefuseOversizedByteRange(LoadSaveContext& context, const std::string& name,
 // the first time costs several times a page copied.
 PageBlock BlockToAdopt(HexReadResult& hex, TextBlock& text, std::span<const uint8_t>& image,
                        uint64_t block) {
+  char* own_text = text.writable_data();
   const bool text_start =
-      !text.empty() && image.data() == reinterpret_cast<const uint8_t*>(text.data());
+      !text.empty() && image.data() == reinterpret_cast<const uint8_t*>(own_text);
   if (text_start) return text.Release();
   if (!hex.image.HasData()) return {};
   const uint64_t len = image.size();
   const auto new_pages = [block](uint64_t have) { return block > have ? block - have : 0; };
   PageBlock taken;
-  if (text.size() >= len && new_pages(text.size()) + len / 8 < new_pages(hex.image.Capacity())) {
-    std::memcpy(text.data(), image.data(), len);
+  // (A text read in place is the file's: it can take no image.)
+  if (own_text && text.size() >= len &&
+      new_pages(text.size()) + len / 8 < new_pages(hex.image.Capacity())) {
+    std::memcpy(own_text, image.data(), len);
     hex.image.Release();
     taken = text.Release();
   } else {
@@ -179,6 +194,22 @@ LoadOutcome LoadTextIntoBuffer(DataBuffer& buffer, TextBlock text, const LoadReq
   LoadOutcome outcome;
   const std::string_view view(text);
   const uint64_t text_size = text.size();
+  // A text read in place is the file's only while the file stays as it was:
+  // asked before each verdict the operator is shown and before the buffer
+  // changes. True after the refusal.
+  const auto refuse_if_changed = [&] {
+    switch (text.Check()) {
+      case FileView::State::Whole:
+        return false;
+      case FileView::State::Changed:
+        RefuseChangedFile(messages, request.name);
+        return true;
+      case FileView::State::Lost:
+        RefuseUnreadable(messages, request.name, EIO);
+        return true;
+    }
+    return true;
+  };
 
   // Which reader: the dialog's choice, or the detectors in their order.
   int32_t format = request.format;
@@ -194,6 +225,7 @@ LoadOutcome LoadTextIntoBuffer(DataBuffer& buffer, TextBlock text, const LoadReq
       by_shape = format != 0;
       detected = by_shape;
     }
+    if (refuse_if_changed()) return outcome;
     if (!detected) {
       format = kLoadBinary;
       if (request.report_detection) {
@@ -212,6 +244,14 @@ LoadOutcome LoadTextIntoBuffer(DataBuffer& buffer, TextBlock text, const LoadReq
   uint64_t slack = 0;
   HexReadResult hex;
   int64_t dest = request.dest;
+  const bool hex_image =
+      format == kLoadIntelHex || format == kLoadMotorola || format == kLoadTektronix;
+  // A byte range is changed in place or becomes the buffer: it needs memory
+  // of its own.
+  if (!hex_image && !text.MakeOwn()) {
+    Plain(messages, "Memory error.", "Load BIN File");
+    return outcome;
+  }
   switch (format) {
     case kLoadIntelHex:
     case kLoadMotorola:
@@ -221,12 +261,14 @@ LoadOutcome LoadTextIntoBuffer(DataBuffer& buffer, TextBlock text, const LoadReq
       // damage is reported with its line (and the detector's whole-file walk
       // is spared).
       if (!detected && HexFormatByShape(view) != format && !DetectFormat(format, view)) {
+        if (refuse_if_changed()) return outcome;
         Plain(messages, DetectFailureText(format), "ERROR !");
         return outcome;
       }
       const uint8_t fill =
           format == kLoadMotorola && !request.fill_unused ? uint8_t{0xFF} : request.fill;
       hex = ReadHex(format, view, fill, progress);
+      if (!hex.ok() && refuse_if_changed()) return outcome;
       if (!hex.ok() && hex.failure->kind == HexParseFailure::Kind::Memory) {
         Plain(messages, "Memory Error.", "ITL");
         return outcome;
@@ -258,7 +300,7 @@ LoadOutcome LoadTextIntoBuffer(DataBuffer& buffer, TextBlock text, const LoadReq
         Plain(messages, DetectFailureText(kLoadPof), "ERROR !");
         return outcome;
       }
-      std::span<uint8_t> bytes(reinterpret_cast<uint8_t*>(text.data()), text.size());
+      std::span<uint8_t> bytes(reinterpret_cast<uint8_t*>(text.writable_data()), text.size());
       const size_t count = PofToImage(bytes, offset, buffer.GetDeviceSize());
       image = bytes.first(count);
       break;
@@ -277,6 +319,9 @@ LoadOutcome LoadTextIntoBuffer(DataBuffer& buffer, TextBlock text, const LoadReq
       image = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
       break;
   }
+  // All that is taken from the file has been read (a byte range into memory
+  // of its own): from here on the file may change.
+  if (refuse_if_changed()) return outcome;
 
   const uint64_t len = image.size() - slack;
   const uint64_t placed = PlacedCount(mode, len);
@@ -344,8 +389,6 @@ LoadOutcome LoadTextIntoBuffer(DataBuffer& buffer, TextBlock text, const LoadReq
   buffer.SetFileSize(static_cast<int32_t>(static_cast<uint64_t>(dest) + len));
   // A hex image's sum covers its whole slot, whatever the mode placed in it;
   // a byte range's covers the bytes placed from the destination on.
-  const bool hex_image =
-      format == kLoadIntelHex || format == kLoadMotorola || format == kLoadTektronix;
   const uint64_t summed = hex_image ? len : placed;
   outcome.file_sum = buffer.GetCheckSum(dest, dest + static_cast<int64_t>(summed) - 1,
                                         request.report_sum ? 1 : 0, messages, progress);
@@ -382,12 +425,15 @@ std::optional<TextBlock> ReadFileRange(LoadSaveContext& context) {
                                ini.ReadInteger(kLoadDlg, "DistSAdd", 0))) {
     return std::nullopt;
   }
-  context.progress.Show();
-  context.progress.SetPosition(0);
-  FileRangeRead read =
-      ReadFileBytes(name, static_cast<uint64_t>(first), static_cast<uint64_t>(last));
-  context.progress.Complete();
-  context.progress.Close();
+  // Hex texts, and texts whose format is still to be found, are read where
+  // they lie; a byte range is copied, as it becomes the buffer.
+  const int32_t format = context.buffer.FileFormat();
+  const ReadAs as = format == kLoadAutoDetect || format == kLoadIntelHex ||
+                            format == kLoadMotorola || format == kLoadTektronix
+                        ? ReadAs::View
+                        : ReadAs::Copy;
+  FileRangeRead read = ReadFileBytes(name, static_cast<uint64_t>(first),
+                                     static_cast<uint64_t>(last), as, &context.progress);
   switch (read.status) {
     case FileRangeRead::Status::Read:
       break;
@@ -399,8 +445,10 @@ std::optional<TextBlock> ReadFileRange(LoadSaveContext& context) {
         context.messages.Box("Format Error !", "", MessageButtons::Ok, MessageIcon::None);
       return std::nullopt;
     case FileRangeRead::Status::ReadError:
-      Refuse(context.messages,
-             strprintf("%s cannot be read: %s", name.c_str(), std::strerror(read.error)), "Load");
+      RefuseUnreadable(context.messages, name, read.error);
+      return std::nullopt;
+    case FileRangeRead::Status::Changed:
+      RefuseChangedFile(context.messages, name);
       return std::nullopt;
   }
   if (read.bytes.empty()) {
@@ -516,12 +564,26 @@ bool LoadFileClick(LoadSaveContext& context, const std::optional<std::string>& p
 
 int32_t DetectFileFormat(const std::string& history_ini_path) {
   IniFile ini(history_ini_path);
-  const std::string name = ini.ReadString(kLoadDlg, "Name", "None");
-  const int64_t first = ini.ReadInteger(kLoadDlg, "SourceSAdd", 0);
-  const int64_t last = ini.ReadInteger(kLoadDlg, "SourceEAdd", 0);
+  return DetectFileFormat(ini.ReadString(kLoadDlg, "Name", "None"),
+                          ini.ReadInteger(kLoadDlg, "SourceSAdd", 0),
+                          ini.ReadInteger(kLoadDlg, "SourceEAdd", 0));
+}
+
+int32_t DetectFileFormat(const std::string& name, int64_t first, int64_t last) {
   if (first < 0 || last < first) return 0;
+  // The range's head first: it decides for Intel HEX and for binary data.
+  constexpr int64_t kHead = 4096;
+  const FileRangeRead head = ReadFileBytes(
+      name, static_cast<uint64_t>(first), static_cast<uint64_t>(std::min(last, first + kHead - 1)));
+  if (head.status != FileRangeRead::Status::Read) return 0;
+  if (head.bytes.size() < static_cast<size_t>(kHead) || last - first < kHead) {
+    return DetectHexOrPof(head.bytes);  // the whole range
+  }
+  if (const std::optional<int32_t> format = DetectHexOrPofOnHead(head.bytes)) return *format;
+  // Else the whole range, read where it lies: the detectors look at what
+  // they need of it, and only that is read from the disk.
   const FileRangeRead read =
-      ReadFileBytes(name, static_cast<uint64_t>(first), static_cast<uint64_t>(last));
+      ReadFileBytes(name, static_cast<uint64_t>(first), static_cast<uint64_t>(last), ReadAs::View);
   if (read.status != FileRangeRead::Status::Read) return 0;
   return DetectHexOrPof(read.bytes);
 }

@@ -4,9 +4,15 @@
 // format detected or taken from the dialog, parsed into a staging image and
 // only then laid into the data buffer, summed and shown.
 //
-// A load is all or nothing: a file that cannot be read, is not of the chosen
-// format, has a damaged record or places no byte leaves the buffer, its size,
-// DataMode and [LoadDlg] exactly as they were, and says why. The main
+// A load is all or nothing: a file that cannot be read, changes while it is
+// read, is not of the chosen format, has a damaged record or places no byte
+// leaves the buffer, its size, DataMode and [LoadDlg] exactly as they were,
+// and says why.
+//
+// Hex texts (and texts whose format is still to be detected) are read where
+// they lie, as a view of the file (TextBlock): the load's own memory is the
+// image, which becomes the buffer. Byte ranges are copied, as the copy
+// becomes the buffer. The main
 // window's load path field and the load dialog's name history name the file
 // only once it has loaded, so they never name a file the buffer does not
 // hold.
@@ -141,5 +147,8 @@ int32_t LoadIntoBuffer(LoadSaveContext& context, TextBlock text, bool report_det
 // 5 Motorola, 6 Tektronix, 7 POF (first detector that passes over the
 // [LoadDlg] range, silently), else 0. Reads only; the buffer is not touched.
 int32_t DetectFileFormat(const std::string& history_ini_path);
+// The same for bytes first .. last of the file at name (the [LoadDlg] keys
+// as the caller read them).
+int32_t DetectFileFormat(const std::string& name, int64_t first, int64_t last);
 
 }  // namespace quenlet

@@ -1,7 +1,11 @@
 #include "buffer/motorola_srec.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/strprintf.h"
 #include "platform/user_interfaces.h"
@@ -278,40 +282,160 @@ HexReadResult ReadMotorolaS(std::string_view text, uint8_t fill, Progress& progr
   return result;
 }
 
-bool DetectMotorolaHex(std::string_view text) {
-  bool seen = false;
+namespace {
+
+#if defined(__SSE2__)
+// The "S" and "%" among the 16 characters at p, one bit each.
+unsigned MarkBits(const char* p) {
+  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8('S')), _mm_cmpeq_epi8(c, _mm_set1_epi8('%')))));
+}
+#endif
+
+// Where the next "S" or "%" from t[i] on stands (where the detector sees a
+// record start), or n.
+size_t NextMark(const char* t, size_t i, size_t n) {
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    if (const unsigned marks = MarkBits(t + i))
+      return i + static_cast<size_t>(__builtin_ctz(marks));
+  }
+#endif
+  for (; i < n; ++i) {
+    if (t[i] == 'S' || t[i] == '%') return i;
+  }
+  return n;
+}
+
+// Calls mark(i) for every "S" and "%" at t[from .. to), in order, while it
+// returns true; false when one returned false.
+template <class Mark>
+bool EveryMark(const char* t, size_t from, size_t to, Mark mark) {
+  size_t i = from;
+#if defined(__SSE2__)
+  // Four chunks at a time: most hold no mark.
+  for (; i + 64 <= to; i += 64) {
+    uint64_t marks = uint64_t{MarkBits(t + i)} | uint64_t{MarkBits(t + i + 16)} << 16 |
+                     uint64_t{MarkBits(t + i + 32)} << 32 | uint64_t{MarkBits(t + i + 48)} << 48;
+    for (; marks != 0; marks &= marks - 1) {
+      if (!mark(i + static_cast<size_t>(__builtin_ctzll(marks)))) return false;
+    }
+  }
+#endif
+  for (; i < to; ++i) {
+    if ((t[i] == 'S' || t[i] == '%') && !mark(i)) return false;
+  }
+  return true;
+}
+
+// The record types the detector takes.
+bool DetectedType(char t) {
+  return t == '0' || t == '1' || t == '2' || t == '3' || t == '5' || t == '7' || t == '8' ||
+         t == '9';
+}
+
+// The detector's first walk, over the record marks at text[from .. to)
+// alone: false at a mark it refuses (a "%" not followed by "S", an "S" not
+// followed by a type it takes and a count of two digits).
+bool MarksPass(std::string_view text, size_t from, size_t to) {
+  const char* t = text.data();
   const size_t n = text.size();
-  size_t i = 0;
-  while (i < n) {
-    char c = text[i];
-    if (c != '%' && c != 'S') {
-      ++i;
+  return EveryMark(t, from, to, [&](size_t i) {
+    if (t[i] == '%') return i + 1 < n && t[i + 1] == 'S';  // its "S" is the next mark
+    return i + 1 < n && DetectedType(t[i + 1]) && HexPairAt(text, i + 2) >= 0;
+  });
+}
+
+// The detector's second walk, over the data records (S1, S2, S3) with a
+// count that start at text[from .. to): false at one whose digits or
+// checksum are not right. All of a record's characters are digits then, so
+// the walk goes on after it. `seen` is set at a record whose checksum is not
+// 00.
+bool ChecksumsPass(std::string_view text, size_t from, size_t to, bool& seen) {
+  const char* t = text.data();
+  const size_t n = text.size();
+  uint8_t rec[256];
+  for (size_t i = NextMark(t, from, n); i < to;) {
+    const size_t count = t[i] == 'S' && t[i + 1] >= '1' && t[i + 1] <= '3'
+                             ? static_cast<size_t>(HexPairAt(text, i + 2))
+                             : 0;
+    if (count == 0) {
+      i = NextMark(t, i + 1, n);
       continue;
     }
-    if (c == '%') ++i;
-    if (i + 1 >= n || text[i] != 'S') return false;
-    const char t = text[i + 1];
-    if (!(t == '0' || t == '1' || t == '2' || t == '3' || t == '5' || t == '7' || t == '8' ||
-          t == '9')) {
-      return false;
-    }
-    const int count = HexPairAt(text, i + 2);
-    if (count < 0) return false;
-    if (count >= 1 && t >= '1' && t <= '3') {
-      unsigned sum = static_cast<unsigned>(count);
-      for (int k = 0; k + 1 < count; ++k) {
-        const int v = HexPairAt(text, i + 4 + 2 * static_cast<size_t>(k));
-        if (v < 0) return false;
-        sum += static_cast<unsigned>(v);
-      }
-      const int cc = HexPairAt(text, i + 4 + 2 * static_cast<size_t>(count - 1));
-      if (cc < 0) return false;
-      if (cc != 0) seen = true;
-      if (static_cast<uint8_t>(~sum) != cc) return false;
-    }
-    i += 2;
+    // The count, its count - 1 bytes and the checksum add up to FF.
+    unsigned sum = 0;
+    const size_t pairs = count + 1;
+    const size_t end = i + 2 + 2 * pairs;
+    const bool digits = i + 2 + 16 * ((pairs + 7) / 8) <= n
+                            ? SumHexPairsPadded(t + i + 2, pairs, &sum)
+                            : DecodeHexPairs(text, i + 2, pairs, rec, &sum);
+    if (!digits || (sum & 0xFF) != 0xFF) return false;
+    // A file whose checksums are all 00 was not made by a tool that sums.
+    seen = seen || t[end - 2] != '0' || t[end - 1] != '0';
+    // The next record on the next line, the usual way, or the next mark.
+    i = end + 2 < n && t[end] == '\r' && t[end + 1] == '\n' && t[end + 2] == 'S'
+            ? end + 2
+            : NextMark(t, end, n);
   }
-  return seen;
+  return true;
+}
+
+// A walk over text[0 .. n) in parts, walk(from, to) on each, true when every
+// part passed. A large text is walked in parts at once, one a thread: each
+// mark and record is judged on its own, so the parts may go in any order.
+template <class Walk>
+bool EveryPart(size_t n, Walk walk) {
+  constexpr size_t kPartFrom = 8 << 20;
+  const size_t parts = std::min<size_t>(
+      {8, std::max(1u, std::thread::hardware_concurrency()), std::max<size_t>(1, n / kPartFrom)});
+  if (parts == 1) return walk(size_t{0}, n);
+  std::vector<char> passed(parts, 0);
+  const auto part = [&](size_t k) {
+    passed[k] = walk(n / parts * k, k + 1 == parts ? n : n / parts * (k + 1));
+  };
+  std::vector<std::thread> others;
+  size_t k = 1;
+  try {
+    for (; k < parts; ++k) others.emplace_back(part, k);
+  } catch (const std::system_error&) {
+    // No more threads to be had: this one walks the parts left.
+    for (; k < parts; ++k) part(k);
+  }
+  part(0);
+  for (std::thread& other : others) other.join();
+  return std::all_of(passed.begin(), passed.end(), [](char p) { return p != 0; });
+}
+
+}  // namespace
+
+bool DetectMotorolaHex(std::string_view text) {
+  // Every "S" and "%" of the text starts a record; a "%" is passed over to
+  // its "S". The verdict is no at the first mark or record that fails, so
+  // the order of the checks does not change it: first the marks, types and
+  // counts of the whole text, which are quick to look at (a type the
+  // detector refuses, as in the count records S6 of large files, then ends
+  // the walk before any checksum is worked out), then the checksums.
+  const size_t n = text.size();
+  if (!EveryPart(n, [&](size_t from, size_t to) { return MarksPass(text, from, to); })) {
+    return false;
+  }
+  std::atomic<bool> seen{false};
+  const bool sound = EveryPart(n, [&](size_t from, size_t to) {
+    bool part_seen = false;
+    const bool part_sound = ChecksumsPass(text, from, to, part_seen);
+    if (part_seen) seen = true;
+    return part_sound;
+  });
+  return sound && seen;
+}
+
+std::optional<bool> DetectMotorolaHexOnHead(std::string_view head) {
+  // A yes needs every record of the text; a no, one mark (one whose type and
+  // count lie within the head).
+  const size_t judged = head.size() > 3 ? head.size() - 3 : 0;
+  return MarksPass(head, 0, judged) ? std::nullopt : std::optional<bool>(false);
 }
 
 WriteOutcome WriteMotorolaS(ByteSink& sink, const SaveSource& source, SRecordVariant variant,

@@ -3,6 +3,7 @@
 // data and checksum bytes, CC the ones' complement of the low byte of the sum
 // of LL, the address and the data.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "buffer/hex_text.h"
@@ -32,6 +33,9 @@ HexReadResult ReadMotorolaS(std::string_view text, uint8_t fill, Progress& progr
 // a checksum other than 00; "%" before a record is allowed; any "S" not
 // followed by a type digit 0-3, 5 or 7-9 means no.
 bool DetectMotorolaHex(std::string_view text);
+// DetectMotorolaHex's verdict on a text that starts with `head`, where the
+// head decides it (a no); nullopt where it needs more of the text.
+std::optional<bool> DetectMotorolaHexOnHead(std::string_view head);
 
 // The save dialog's variants: 0 S1, 2 S2, 3 S3.
 enum class SRecordVariant : int { S1 = 0, S2 = 2, S3 = 3 };

@@ -128,6 +128,13 @@ bool DetectTektronixHex(std::string_view text) {
   return (digit_sum & 0xFF) == static_cast<unsigned>(d[0] << 4 | d[1]);
 }
 
+std::optional<bool> DetectTektronixHexOnHead(std::string_view head) {
+  // The mark, 8 header digits, 2 x 255 data digits and 2 checksum digits.
+  constexpr size_t kLongestRecord = 1 + 8 + 2 * 255 + 2;
+  if (head.size() < kLongestRecord) return std::nullopt;
+  return DetectTektronixHex(head);
+}
+
 WriteOutcome WriteTektronixHex(ByteSink& sink, const SaveSource& source, uint64_t length,
                                Progress& progress) {
   const uint64_t padded = PaddedLength(length);

@@ -3,6 +3,7 @@
 // the six digits AAAA LL and CC the sum of the values of the data digits,
 // both modulo 256; a record with LL 00 ends the file.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "buffer/hex_text.h"
@@ -23,6 +24,9 @@ HexReadResult ReadTektronixHex(std::string_view text, uint8_t fill, Progress& pr
 // digits, its header checksum is right, its count is not 00 and its data
 // checksum is right.
 bool DetectTektronixHex(std::string_view text);
+// DetectTektronixHex's verdict on a text that starts with `head`, where the
+// head holds the longest first record; nullopt where it is shorter.
+std::optional<bool> DetectTektronixHexOnHead(std::string_view head);
 
 // 16-byte records addressed from 0 over length rounded up to 32, then
 // "/00000000"; CR LF line ends. TooBig past 64 KB, which 16-bit addresses

@@ -7,12 +7,14 @@
 #include <functional>
 #include <numeric>
 #include <ostream>
+#include <thread>
 #include <utility>
 
 #include "buffer/binary_file.h"
 #include "buffer/data_buffer.h"
 #include "buffer/format_detect.h"
 #include "buffer/pic_sum.h"
+#include "buffer/save_pipeline.h"
 #include "device/selected_device.h"
 #include "format_test_support.h"
 #include "platform/ini_file.h"
@@ -22,9 +24,27 @@
 #include "state/main_form_state.h"
 #include "support/blocking_pipes.h"
 #include "support/fakes.h"
+#include "support/resident_pages.h"
 
 namespace quenlet {
 namespace {
+
+// A progress window whose n-th step has a second thread change the file
+// while the load waits for it: the change falls inside the read every time,
+// between two pieces of a copy or amid the walk over a text read in place.
+class ChangeAtStep : public testing::FakeProgress {
+ public:
+  void StepIt() override {
+    FakeProgress::StepIt();
+    if (change && steps == at_step) {
+      std::thread(change).join();
+      changed = true;
+    }
+  }
+  int at_step = 1;
+  std::function<void()> change;
+  bool changed = false;
+};
 
 class LoadPipelineTest : public testing::TempDirTest {
  protected:
@@ -79,7 +99,7 @@ class LoadPipelineTest : public testing::TempDirTest {
   MainFormState state_;
   std::unique_ptr<ProgramPaths> paths_;
   testing::FakeMessages messages_;
-  testing::FakeProgress progress_;
+  ChangeAtStep progress_;
   testing::FakeLoadSaveWindows windows_;
   std::unique_ptr<LoadSaveContext> context_;
 };
@@ -689,6 +709,109 @@ TEST_F(LoadPipelineTest, DetectFileFormatOnlyReads) {
   EXPECT_EQ(buffer_.BufSize(), size);
   Dialog(File("b.bin", "abc"), 0, 2, kLoadAutoDetect);
   EXPECT_EQ(DetectFileFormat(Path("History_1.ini")), kLoadAutoDetect);
+}
+
+// A file's text in `save_format` of an image of `size` bytes from `seed`.
+std::string SavedText(int32_t save_format, size_t size, uint32_t seed) {
+  DataBuffer source;
+  testing::FakeMessages messages;
+  NullProgress progress;
+  EXPECT_TRUE(source.ResizeBuffer(static_cast<int64_t>(size), messages));
+  const std::vector<uint8_t> bytes = testing::RandomBytes(size, seed);
+  std::copy(bytes.begin(), bytes.end(), source.Bytes().begin());
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("quenlet-saved-" + std::to_string(::getpid()) + ".txt"))
+                               .string();
+  EXPECT_TRUE(
+      SaveRange(source, file, 0, static_cast<int64_t>(size) - 1, save_format, messages, progress));
+  std::string text = testing::ReadFile(file);
+  std::filesystem::remove(file);
+  return text;
+}
+
+// A file that changes while it is read is refused, whatever the reader and
+// however it changed (also replaced under its name), and the buffer stays as
+// it was. Copies and texts read in place alike; a text read in place that is
+// cut short under the reader does not end the program.
+TEST_F(LoadPipelineTest, AFileThatChangesWhileItIsReadIsRefused) {
+  constexpr size_t kImage = 4 << 20;
+  const std::string intel = SavedText(kSaveIntelHex, kImage, 1);
+  const std::string srec = SavedText(kSaveMotorolaS3, kImage, 2);
+  const std::string other_intel = SavedText(kSaveIntelHex, kImage, 3);
+  const std::vector<uint8_t> binary = testing::RandomBytes(16 << 20, 4);
+  const std::string file = Path("data");
+  const auto cut = [&] { ASSERT_EQ(::truncate(file.c_str(), 4 << 10), 0); };
+  const auto grow = [&] { std::ofstream(file, std::ios::app) << "more"; };
+  const auto write_tail = [&] {
+    // Sound records of another image, in place: the size stays.
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(intel.size() / 2));
+    f.write(other_intel.data() + intel.size() / 2, static_cast<std::streamsize>(intel.size() / 2));
+  };
+  const auto replace = [&] {
+    testing::WriteFile(Path("new"), other_intel);
+    std::filesystem::rename(Path("new"), file);
+  };
+  struct Row {
+    const char* name;
+    std::string text;
+    int32_t format;
+    int at_step;
+    std::function<void()> change;
+  };
+  const std::string bytes(binary.begin(), binary.end());
+  for (const Row& row : {
+           Row{"binary cut short", bytes, kLoadBinary, 1, cut},
+           Row{"binary grown", bytes, kLoadBinary, 1, grow},
+           Row{"Intel HEX cut short", intel, kLoadIntelHex, 10, cut},
+           Row{"S-records cut short, format detected", srec, kLoadAutoDetect, 10, cut},
+           Row{"Intel HEX written in place", intel, kLoadIntelHex, 10, write_tail},
+           Row{"Intel HEX replaced under its name", intel, kLoadIntelHex, 10, replace},
+       }) {
+    SCOPED_TRACE(row.name);
+    testing::WriteFile(file, row.text);
+    // An old time, so that a write's own differs on any clock.
+    const timespec old[2] = {{1000, 0}, {1000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+    ASSERT_TRUE(buffer_.ResizeBuffer(0x10000, messages_));
+    buffer_.Bytes()[0] = 0x5A;
+    const std::vector<uint8_t> before = Snapshot();
+    const uint32_t size_before = buffer_.BufSize();
+    messages_.boxes.clear();
+    Dialog(file, 0, static_cast<int64_t>(row.text.size()) - 1, row.format);
+    progress_.at_step = row.at_step;
+    progress_.change = row.change;
+    progress_.changed = false;
+    progress_.steps = 0;
+
+    const int32_t loaded = Load();
+    EXPECT_TRUE(progress_.changed) << "the file was not changed during the read";
+    EXPECT_EQ(loaded, 0);
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].text, file + " changed while it was read: nothing was loaded.");
+    EXPECT_EQ(messages_.boxes[0].caption, "Load");
+    EXPECT_EQ(buffer_.BufSize(), size_before);
+    EXPECT_TRUE(Snapshot() == before) << "the buffer changed";
+  }
+}
+
+// A hex text is read where it lies: the load holds no copy of it in memory
+// of its own. A file system that cannot map its files still loads.
+TEST_F(LoadPipelineTest, HexTextsAreReadInPlace) {
+  const std::string text = SavedText(kSaveIntelHex, 4 << 20, 5);
+  Dialog(File("a.hex", text), 0, static_cast<int64_t>(text.size()) - 1, kLoadIntelHex);
+  const uint64_t anonymous = testing::ResidentAnonymousBytes();
+  std::optional<TextBlock> read = ReadFileRange(*context_);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(std::string_view(*read), text);  // every page of it read
+  EXPECT_LT(testing::ResidentAnonymousBytes(), anonymous + text.size() / 8);
+
+  const std::string notes = "/sys/kernel/notes";
+  const std::string held = testing::ReadFile(notes);
+  if (held.empty()) GTEST_SKIP() << "no " << notes;
+  Dialog(notes, 0, static_cast<int64_t>(held.size()) - 1, kLoadAutoDetect);
+  ASSERT_EQ(Load(), 1);
+  EXPECT_EQ(std::string(buffer_.Bytes().begin(), buffer_.Bytes().begin() + held.size()), held);
 }
 
 }  // namespace
