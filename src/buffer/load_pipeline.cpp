@@ -100,7 +100,9 @@ uint64_t FinalBufSize(uint64_t buf_size, uint64_t range_length, bool motorola, u
   // that was larger before is not cut down and keeps what lies above 16 MB.
   if (motorola && buf_size <= kMotorolaBufSize) size = kMotorolaBufSize;
   if (slot_end > size) {
-    size = GrownBufSize(slot_end);
+    // A growth step past the largest buffer would refuse data that fits
+    // it (a save of the whole largest buffer, loaded back).
+    size = std::min<uint64_t>(GrownBufSize(slot_end), kMaxBufferSize + DataBuffer::kSizeExtra);
   }
   return size;
 }

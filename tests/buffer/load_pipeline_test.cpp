@@ -816,3 +816,26 @@ TEST_F(LoadPipelineTest, HexTextsAreReadInPlace) {
 
 }  // namespace
 }  // namespace quenlet
+
+namespace quenlet {
+namespace {
+
+// An S3 file from address 0 to the last byte of the largest buffer (as a
+// save of the whole largest buffer writes it) loads: the buffer grows to
+// the largest size, not a growth step past it.
+TEST_F(LoadPipelineTest, AnS3ImageEndingAtTheLargestBuffersEndLoads) {
+  const std::string text =
+      "S3150000000011111111111111111111111111111111DA\r\n"
+      "S3151FFFFFF0A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A58D\r\n"
+      "S70500000000FA\r\n";
+  Dialog(File("top.s37", text), 0, static_cast<int64_t>(text.size()) - 1, kLoadMotorola);
+  ASSERT_EQ(Load(), 1) << ::testing::PrintToString(messages_.texts());
+  EXPECT_EQ(buffer_.BufSize(), kMaxBufferSize + DataBuffer::kSizeExtra);
+  ASSERT_GE(buffer_.Bytes().size(), kMaxBufferSize);
+  EXPECT_EQ(buffer_.Bytes()[0], 0x11);
+  EXPECT_EQ(buffer_.Bytes()[kMaxBufferSize - 1], 0xA5);
+  EXPECT_EQ(buffer_.Bytes()[kMaxBufferSize - 17], 0xFF);
+}
+
+}  // namespace
+}  // namespace quenlet
