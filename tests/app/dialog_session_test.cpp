@@ -91,9 +91,10 @@ class DialogSessionTest : public RunTest {
         f.dest16 = ByteToWordAddressText(dest);
         f.action = action;
         dialog.FieldsChanged();
-        if (confirm && dialog.GetSumBtnClick()) return true;
-        dialog.ExitBtnClick();
-        return false;
+        std::optional<BlockRequest> request;
+        if (confirm) request = dialog.GetSumBtnClick();
+        if (!request) dialog.ExitBtnClick();
+        return request;
       });
     });
   }
@@ -110,9 +111,10 @@ class DialogSessionTest : public RunTest {
         f.user_byte_text = byte_text;
         f.user_word_text = word_text;
         f.select = select;
-        if (confirm && dialog.FillBtnClick()) return true;
-        dialog.CancelBtnClick();
-        return false;
+        std::optional<FillRequest> request;
+        if (confirm) request = dialog.FillBtnClick();
+        if (!request) dialog.CancelBtnClick();
+        return request;
       });
     });
   }
@@ -123,9 +125,10 @@ class DialogSessionTest : public RunTest {
         dialog.FormCreate();
         dialog.fields().range = {start, end, ByteToWordAddressText(start),
                                  ByteToWordAddressText(end)};
-        if (confirm && dialog.GetSumBtnClick()) return true;
-        dialog.ExitBtnClick();
-        return false;
+        std::optional<SumRequest> request;
+        if (confirm) request = dialog.GetSumBtnClick();
+        if (!request) dialog.ExitBtnClick();
+        return request;
       });
     });
   }
