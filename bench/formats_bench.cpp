@@ -223,11 +223,11 @@ void LoadClickBench(benchmark::State& state, int32_t save_format, int32_t load_f
   const std::string history = image.folder.File("History_1.ini");
   const ProgramPaths paths(image.folder.path.string() + "/");
   MainFormState form_state;
+  form_state.HistoryIniFile = history;
   testing::FakeLoadSaveWindows windows;
   std::unique_ptr<DataBuffer> buffer;
   windows.on_load_dialog = [&] {
-    testing::WriteLoadDialog(history, *buffer, file, file_bytes - 1, load_format, 0xFF);
-    return true;
+    return testing::ConfirmedLoad(*buffer, file, file_bytes - 1, load_format, 0xFF);
   };
   size_t peak = 0;
   uint64_t resident = 0;
@@ -236,7 +236,6 @@ void LoadClickBench(benchmark::State& state, int32_t save_format, int32_t load_f
   // nothing but, for a detected format, what it detected.
   const auto load = [&] {
     buffer = std::make_unique<DataBuffer>();
-    buffer->SetHistoryIniPath(history);
     messages.boxes.clear();
     LoadSaveContext context{*buffer, form_state, paths, messages, progress, windows};
     const bool loaded = LoadFileClick(context);

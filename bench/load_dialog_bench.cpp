@@ -71,7 +71,7 @@ void DialogOpenBench(benchmark::State& state, int32_t save_format, int32_t detec
   const LastLoaded last(save_format);
   if (!last.saved) return state.SkipWithError("save failed");
   bench::OpsBench ops(0x10000);
-  ops.buffer.SetHistoryIniPath(last.history);
+  ops.state.HistoryIniFile = last.history;
   ops.state.ProgramDir = last.folder.string() + "/";
   BenchHost host;
   LoadSaveSession session;

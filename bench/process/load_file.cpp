@@ -40,16 +40,15 @@ int main(int argc, char** argv) {
   const std::string history = (root / "History_1.ini").string();
 
   DataBuffer buffer;
-  buffer.SetHistoryIniPath(history);
   MainFormState state;
+  state.HistoryIniFile = history;
   const ProgramPaths paths(root.string() + "/");
   testing::FakeMessages messages;
   NullProgress progress;
   testing::FakeLoadSaveWindows windows;
   const uint64_t size = GetFileLength(file);
   windows.on_load_dialog = [&] {
-    testing::WriteLoadDialog(history, buffer, file, size - 1, format, fill);
-    return true;
+    return testing::ConfirmedLoad(buffer, file, size - 1, format, fill);
   };
   LoadSaveContext context{buffer, state, paths, messages, progress, windows};
   testing::AnonymousPeak own;

@@ -30,7 +30,6 @@ void BM_LoadFileClick1MiBWithProgress(benchmark::State& state) {
   const std::string history = (root / "History_1.ini").string();
   testing::FakeMessages messages;
   DataBuffer buffer;
-  buffer.SetHistoryIniPath(history);
   {
     NullProgress quiet;
     DataBuffer source;
@@ -45,10 +44,10 @@ void BM_LoadFileClick1MiBWithProgress(benchmark::State& state) {
   TProgressWindow progress;
   const ProgramPaths paths(root.string() + "/");
   MainFormState form_state;
+  form_state.HistoryIniFile = history;
   testing::FakeLoadSaveWindows windows;
   windows.on_load_dialog = [&] {
-    testing::WriteLoadDialog(history, buffer, file, file_bytes - 1, kLoadIntelHex, 0xFF);
-    return true;
+    return testing::ConfirmedLoad(buffer, file, file_bytes - 1, kLoadIntelHex, 0xFF);
   };
   LoadSaveContext context{buffer, form_state, paths, messages, progress, windows};
   for (auto _ : state) {

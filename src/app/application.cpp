@@ -138,7 +138,6 @@ Application::Application(std::string program_dir, BackendChoice backend, AppServ
                   }} {
   state_.ProgramDir = paths_.root();
   state_.HistoryIniFile = state_.ProgramDir + kHistoryFile;
-  buffer_.SetHistoryIniPath(state_.HistoryIniFile);
   buffer_.AttachDevice(&device_);
   if (simulated_) simulated_->FollowDevice(&device_, &state_);
 

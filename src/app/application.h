@@ -104,8 +104,10 @@ class Application;
 class ShellLoadSaveWindows : public LoadSaveWindows {
  public:
   explicit ShellLoadSaveWindows(Application& app) : app_(app) {}
-  bool RunLoadDialog(const std::optional<std::string>&) override { return false; }
-  bool RunSaveDialog() override { return false; }
+  std::optional<LoadRequest> RunLoadDialog(const std::optional<std::string>&) override {
+    return std::nullopt;
+  }
+  std::optional<SaveRequest> RunSaveDialog() override { return std::nullopt; }
   std::string LoadPathText() const override;
   void SetLoadPathText(const std::string& text) override;
   std::string SumText() const override;

@@ -1,5 +1,6 @@
 #include "app/block_dialogs.h"
 
+#include "buffer/buffer_info.h"
 #include "buffer/dialog_result.h"
 #include "buffer/hex_input.h"
 #include "platform/ini_file.h"
@@ -24,7 +25,7 @@ void BlockDialogLogic::FormCreate() {
   SetDeviceRange(fields_.source, ops_.device);
   fields_.range_enabled = ops_.device.Option_Fuse_Type != 1;
 
-  const IniFile ini(ops_.buffer.HistoryIniPath());
+  const IniFile ini(ops_.state.HistoryIniFile);
   const int32_t dest = ini.ReadInteger(kBlockDlg, "DistSAdd", 0);
   // The 32 bits as the program stored them, clamped to the field.
   const uint64_t stored = static_cast<uint32_t>(dest);
@@ -63,44 +64,48 @@ void BlockDialogLogic::FillICSizeBBClick() {
   FieldsChanged();
 }
 
-bool BlockDialogLogic::GetSumBtnClick() {
+std::optional<BlockRequest> BlockDialogLogic::GetSumBtnClick() {
   DataBuffer& buffer = ops_.buffer;
   Messages& messages = ops_.messages;
   const uint64_t buf_size = buffer.BufSize();
   if (!CheckRangeOrReset(fields_.source, buffer, ops_.device, messages)) {
     FieldsChanged();
-    return false;
+    return std::nullopt;
   }
-  if (!CheckRangeOrder(fields_.source, messages)) return false;
+  if (!CheckRangeOrder(fields_.source, messages)) return std::nullopt;
   ResetEditorView(buffer);
   uint64_t start = 0, end = 0;
-  if (!CheckRangeInBuffer(fields_.source, buf_size, start, end, messages)) return false;
+  if (!CheckRangeInBuffer(fields_.source, buf_size, start, end, messages)) return std::nullopt;
   // The destination's end from the values, not from the label: the label
   // stands still while the range is empty. dest + (end - start) below the
   // size, put so that a huge dest cannot wrap the sum past the check.
   const uint64_t dest = HexTextToInt(fields_.dest8);
   if (dest >= buf_size || end - start >= buf_size - dest) {
     ReportBoundError(messages);
-    return false;
+    return std::nullopt;
   }
 
+  // Remembered for the next showing.
   IniBatch batch;
   batch.WriteInteger(kBlockDlg, "StartAdd", static_cast<int32_t>(start));
   batch.WriteInteger(kBlockDlg, "EndAdd", static_cast<int32_t>(end));
   batch.WriteInteger(kBlockDlg, "Action", fields_.action);
   batch.WriteInteger(kBlockDlg, "DistSAdd", static_cast<int32_t>(dest));
   batch.WriteString(kBlockDlg, "OK", "1");
-  return WriteDialogSection(batch, buffer.HistoryIniPath(), messages);
+  if (!WriteDialogSection(batch, ops_.state.HistoryIniFile, messages)) return std::nullopt;
+  return BlockRequest{static_cast<int64_t>(start), static_cast<int64_t>(end),
+                      static_cast<int64_t>(dest), fields_.action};
 }
 
 void BlockDialogLogic::ExitBtnClick() {
-  IniFile(ops_.buffer.HistoryIniPath()).WriteString(kBlockDlg, "OK", "0");
+  IniFile(ops_.state.HistoryIniFile).WriteString(kBlockDlg, "OK", "0");
 }
 
-void RunBlockCommand(OperationContext& ops, const std::function<bool()>& run_dialog) {
-  if (!RunDialogGuarded(ops.messages, run_dialog)) return;
-  if (ReadDialogOK(ops.buffer.HistoryIniPath(), kBlockDlg) != 1) return;
-  if (!ops.buffer.DoBlockAction()) ops.messages.Show("Range Error!!");
+void RunBlockCommand(OperationContext& ops,
+                     const std::function<std::optional<BlockRequest>()>& run_dialog) {
+  const std::optional<BlockRequest> request = RunDialogGuarded(ops.messages, run_dialog);
+  if (!request) return;
+  if (!ops.buffer.DoBlockAction(*request)) ops.messages.Show("Range Error!!");
 }
 
 // ------------------------------------------------------------ Buffer Resize.
@@ -116,14 +121,16 @@ bool ResizeDialogLogic::OKBtnClick() {
   if (!CheckHexBelow(size_text_, kResizeLimit, n, &messages)) return false;
   DataBuffer& buffer = ops_.buffer;
   if (!buffer.ResizeBuffer(static_cast<int64_t>(n), messages)) return false;
-  buffer.SaveBufInf();
-  IniFile(buffer.HistoryIniPath()).WriteString(kResizeDlg, "OK", "1");
+  IniBatch remembered;
+  WriteBufInf(buffer, remembered);
+  remembered.WriteString(kResizeDlg, "OK", "1");
+  IniFile(ops_.state.HistoryIniFile).Write(remembered);
   ResetEditorView(buffer);
   return true;
 }
 
 void ResizeDialogLogic::ExitBtnClick() {
-  IniFile(ops_.buffer.HistoryIniPath()).WriteString(kResizeDlg, "OK", "0");
+  IniFile(ops_.state.HistoryIniFile).WriteString(kResizeDlg, "OK", "0");
 }
 
 }  // namespace quenlet

@@ -2,16 +2,19 @@
 // What the "Block Process" and "Buffer Resize." dialogs decide, without
 // their windows, and the editor's Block and Resize commands around them.
 //
-// The block dialog follows the hand-back rule: OK writes History_1.ini
-// [BlockDlg] (StartAdd, EndAdd, Action, DistSAdd, OK = "1") and the Block
-// command then runs the action on the buffer; Cancel, Escape and the
-// window's close write OK = "0". The resize dialog resizes the buffer
-// itself and then writes [ResizeDlg] OK. A refused field shows its message
-// and keeps the dialog open with nothing written.
+// The block dialog hands the Block command a BlockRequest (the range, the
+// destination and the action), which the command runs on the buffer; it
+// remembers them in History_1.ini [BlockDlg] (StartAdd, EndAdd, Action,
+// DistSAdd, OK = "1"); Cancel, Escape and the window's close remember
+// OK = "0". The resize dialog resizes the buffer itself and then remembers
+// [BufInf] and [ResizeDlg] OK. A refused field shows its message and keeps
+// the dialog open with nothing written.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "buffer/buffer_blocks.h"
 #include "buffer/range_fields.h"
 
 namespace quenlet {
@@ -19,8 +22,6 @@ namespace quenlet {
 struct OperationContext;
 
 // ------------------------------------------------------------ Block Process
-
-enum BlockAction : int32_t { kBlockCopy = 0, kBlockMove = 1, kBlockSwap = 2 };
 
 struct BlockDialogFields {
   RangeFields source;
@@ -49,8 +50,8 @@ class BlockDialogLogic {
   void FillFileRangeClick();
   // "IC": the device range.
   void FillICSizeBBClick();
-  // OK: true when the fields passed and [BlockDlg] was written.
-  bool GetSumBtnClick();
+  // OK: the request when the fields passed and [BlockDlg] was written.
+  std::optional<BlockRequest> GetSumBtnClick();
   // Cancel, Escape or the window's close.
   void ExitBtnClick();
 
@@ -63,10 +64,11 @@ class BlockDialogLogic {
 };
 
 // The editor's Block command: the dialog (run_dialog shows it modally and
-// says whether it was confirmed), then, when it was, the block action. A
+// returns what was confirmed), then, when it was, the block action. A
 // range the action refuses shows "Range Error!!". An error raised while the
 // dialog runs is shown by the error display.
-void RunBlockCommand(OperationContext& ops, const std::function<bool()>& run_dialog);
+void RunBlockCommand(OperationContext& ops,
+                     const std::function<std::optional<BlockRequest>()>& run_dialog);
 
 // ------------------------------------------------------------ Buffer Resize.
 
@@ -79,8 +81,8 @@ class ResizeDialogLogic {
   void FormCreate();
   // OK: the size must be at most the largest buffer (kMaxBufferSize); the
   // buffer becomes that + 1024 bytes, [BufInf] and [ResizeDlg] OK = "1" are
-  // written. A resize the buffer refuses (after its message) keeps the
-  // dialog open and writes nothing. True when the dialog may close.
+  // written (in one write). A resize the buffer refuses (after its message)
+  // keeps the dialog open and writes nothing. True when the dialog may close.
   bool OKBtnClick();
   void ExitBtnClick();
 

@@ -21,7 +21,7 @@ void FillDialogLogic::FormCreate() {
   SetDeviceRange(fields_.range, ops_.device);
   fields_.range_enabled = ops_.device.Option_Fuse_Type != 1;
 
-  const IniFile ini(ops_.buffer.HistoryIniPath());
+  const IniFile ini(ops_.state.HistoryIniFile);
   const int32_t select = ini.ReadInteger(kFillDataDlg, "Select", kFillAllBit1);
   fields_.select = select >= kFillAllBit1 && select <= kFillSequentialWord ? select : kFillAllBit1;
   // Only what the fields can hold: a byte, a word.
@@ -47,17 +47,22 @@ void FillDialogLogic::FillICSizeBBClick() {
   SetDeviceRange(fields_.range, ops_.device);
 }
 
-bool FillDialogLogic::FillBtnClick() {
+std::optional<FillRequest> FillDialogLogic::FillBtnClick() {
   DataBuffer& buffer = ops_.buffer;
   Messages& messages = ops_.messages;
-  if (!CheckRangeOrReset(fields_.range, buffer, ops_.device, messages)) return false;
-  if (!CheckRangeOrder(fields_.range, messages)) return false;
+  if (!CheckRangeOrReset(fields_.range, buffer, ops_.device, messages) ||
+      !CheckRangeOrder(fields_.range, messages)) {
+    return std::nullopt;
+  }
   ResetEditorView(buffer);
   uint64_t start = 0, end = 0, byte = 0, word = 0;
-  if (!CheckRangeInBuffer(fields_.range, buffer.BufSize(), start, end, messages)) return false;
-  if (!CheckHexBelow(fields_.user_byte_text, 0x100, byte, &messages)) return false;
-  if (!CheckHexBelow(fields_.user_word_text, 0x10000, word, &messages)) return false;
+  if (!CheckRangeInBuffer(fields_.range, buffer.BufSize(), start, end, messages) ||
+      !CheckHexBelow(fields_.user_byte_text, 0x100, byte, &messages) ||
+      !CheckHexBelow(fields_.user_word_text, 0x10000, word, &messages)) {
+    return std::nullopt;
+  }
 
+  // Remembered for the next showing.
   IniBatch batch;
   batch.WriteInteger(kFillDataDlg, "StartAdd", static_cast<int32_t>(start));
   batch.WriteInteger(kFillDataDlg, "EndAdd", static_cast<int32_t>(end));
@@ -67,26 +72,35 @@ bool FillDialogLogic::FillBtnClick() {
   batch.WriteInteger(kFillDataDlg, "UserWordData", static_cast<int32_t>(word));
   batch.WriteString(kFillDataDlg, "OK", "1");
   batch.WriteInteger(kFillDataDlg, "UserByteWordSel", fields_.user_word);
-  return WriteDialogSection(batch, buffer.HistoryIniPath(), messages);
+  if (!WriteDialogSection(batch, ops_.state.HistoryIniFile, messages)) return std::nullopt;
+  FillRequest request;
+  request.start = static_cast<int64_t>(start);
+  request.end = static_cast<int64_t>(end);
+  request.user_check = fields_.user_check;
+  request.select = fields_.select;
+  request.user_word = fields_.user_word;
+  request.byte_value = static_cast<uint8_t>(byte);
+  request.word_value = static_cast<uint16_t>(word);
+  return request;
 }
 
 void FillDialogLogic::CancelBtnClick() {
-  IniFile(ops_.buffer.HistoryIniPath()).WriteString(kFillDataDlg, "OK", "0");
+  IniFile(ops_.state.HistoryIniFile).WriteString(kFillDataDlg, "OK", "0");
 }
 
-void RunFillCommand(OperationContext& ops, const std::function<bool()>& run_dialog) {
-  if (!RunDialogGuarded(ops.messages, run_dialog)) return;
+void RunFillCommand(OperationContext& ops,
+                    const std::function<std::optional<FillRequest>()>& run_dialog) {
+  const std::optional<FillRequest> request = RunDialogGuarded(ops.messages, run_dialog);
+  if (!request) return;
   DataBuffer& buffer = ops.buffer;
-  if (ReadDialogOK(buffer.HistoryIniPath(), kFillDataDlg) != 1) return;
-  const IniFile ini(buffer.HistoryIniPath());
-  const int64_t start = ini.ReadInteger(kFillDataDlg, "StartAdd", 0);
-  const int64_t end = ini.ReadInteger(kFillDataDlg, "EndAdd", 0);
+  const int64_t start = request->start;
+  const int64_t end = request->end;
   if (end <= 0) return;
 
   Progress& progress = ops.progress;
   progress.Show();
-  if (ini.ReadInteger(kFillDataDlg, "UserCheck", 0) == 0) {
-    const int32_t select = ini.ReadInteger(kFillDataDlg, "Select", 0);
+  if (!request->user_check) {
+    const int32_t select = request->select;
     switch (select) {
       case kFillAllBit1:
         buffer.FillBuffer(start, end, 0xFF, progress);
@@ -102,13 +116,10 @@ void RunFillCommand(OperationContext& ops, const std::function<bool()>& run_dial
       default:
         break;
     }
-  } else if (ini.ReadInteger(kFillDataDlg, "UserByteWordSel", 0) == 0) {
-    buffer.FillBuffer(start, end,
-                      static_cast<uint8_t>(ini.ReadInteger(kFillDataDlg, "UserData", 0)), progress);
+  } else if (request->user_word == 0) {
+    buffer.FillBuffer(start, end, request->byte_value, progress);
   } else {
-    buffer.FillBufferWord(start, end,
-                          static_cast<uint16_t>(ini.ReadInteger(kFillDataDlg, "UserWordData", 0)),
-                          progress);
+    buffer.FillBufferWord(start, end, request->word_value, progress);
   }
   progress.Close();
 }
@@ -139,37 +150,36 @@ void SumDialogLogic::FillICSizeBBClick() {
   SetDeviceRange(fields_.range, ops_.device);
 }
 
-bool SumDialogLogic::GetSumBtnClick() {
+std::optional<SumRequest> SumDialogLogic::GetSumBtnClick() {
   Messages& messages = ops_.messages;
-  if (!CheckRangeOrder(fields_.range, messages)) return false;
   uint64_t start = 0, end = 0;
-  if (!CheckRangeInBuffer(fields_.range, ops_.buffer.BufSize(), start, end, messages)) {
-    return false;
+  if (!CheckRangeOrder(fields_.range, messages) ||
+      !CheckRangeInBuffer(fields_.range, ops_.buffer.BufSize(), start, end, messages)) {
+    return std::nullopt;
   }
+  // Remembered for the next showing.
   IniBatch batch;
   batch.WriteInteger(kGetSumDlg, "StartAdd", static_cast<int32_t>(start));
   batch.WriteInteger(kGetSumDlg, "EndAdd", static_cast<int32_t>(end));
   batch.WriteString(kGetSumDlg, "OK", "1");
-  return WriteDialogSection(batch, ops_.buffer.HistoryIniPath(), messages);
+  if (!WriteDialogSection(batch, ops_.state.HistoryIniFile, messages)) return std::nullopt;
+  return SumRequest{static_cast<int64_t>(start), static_cast<int64_t>(end)};
 }
 
 void SumDialogLogic::ExitBtnClick() {
-  IniFile(ops_.buffer.HistoryIniPath()).WriteString(kGetSumDlg, "OK", "0");
+  IniFile(ops_.state.HistoryIniFile).WriteString(kGetSumDlg, "OK", "0");
 }
 
-void RunSumCommand(OperationContext& ops, const std::function<bool()>& run_dialog) {
-  if (!RunDialogGuarded(ops.messages, run_dialog)) return;
+void RunSumCommand(OperationContext& ops,
+                   const std::function<std::optional<SumRequest>()>& run_dialog) {
+  const std::optional<SumRequest> request = RunDialogGuarded(ops.messages, run_dialog);
   // The programmer's own sum came from the dialog's "IC".
-  if (ops.device.Option_Fuse_Type == 1) return;
-  DataBuffer& buffer = ops.buffer;
-  if (ReadDialogOK(buffer.HistoryIniPath(), kGetSumDlg) != 1) return;
-  const IniFile ini(buffer.HistoryIniPath());
-  const int64_t end = ini.ReadInteger(kGetSumDlg, "EndAdd", 0);
-  if (end <= 0) return;
+  if (!request || ops.device.Option_Fuse_Type == 1) return;
+  if (request->end <= 0) return;
   ops.progress.Show();
   // The range as typed: its end byte counts, also when the range is exactly
   // one device long.
-  buffer.SumRange(ini.ReadInteger(kGetSumDlg, "StartAdd", 0), end, 1, ops.messages, ops.progress);
+  ops.buffer.SumRange(request->start, request->end, 1, ops.messages, ops.progress);
   ops.progress.Close();
 }
 

@@ -2,17 +2,18 @@
 // What the "Fill Data" and "Get Check Sum" dialogs decide, without their
 // windows, and the editor's Fill Data and Get Sum commands around them.
 //
-// Both follow the hand-back rule: OK writes the range (and the fill's
-// choices) into History_1.ini [FillDataDlg] / [GetSumDlg] with OK = "1",
-// and the command then fills or sums the buffer; Cancel, Escape and the
-// window's close write OK = "0". A refused field shows its message and
-// keeps the dialog open with nothing written.
+// OK hands the command a request (the range, and the fill's choices), with
+// which it fills or sums the buffer, and remembers them in History_1.ini
+// [FillDataDlg] / [GetSumDlg] with OK = "1"; Cancel, Escape and the window's
+// close remember OK = "0". A refused field shows its message and keeps the
+// dialog open with nothing written.
 //
 // Where the programmer keeps the data itself (Option_Fuse_Type 1) the
 // checksum dialog's "IC" asks the programmer for its own sum, and the Get
 // Sum command sums nothing in the buffer.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "buffer/range_fields.h"
@@ -30,6 +31,17 @@ enum FillPatternCode : int32_t {
   kFillRandom = 2,
   kFillSequentialByte = 3,
   kFillSequentialWord = 4,
+};
+
+// What the fill dialog hands the Fill Data command.
+struct FillRequest {
+  int64_t start = 0;  // byte range, end inclusive
+  int64_t end = 0;
+  bool user_check = false;  // a user value, else the pattern `select`
+  int32_t select = kFillAllBit1;
+  int32_t user_word = 0;  // the user value's width: 0 byte, 1 word
+  uint8_t byte_value = 0;
+  uint16_t word_value = 0;
 };
 
 struct FillDialogFields {
@@ -61,8 +73,8 @@ class FillDialogLogic {
   void FileRangeBtnClick();
   // "IC": the device range.
   void FillICSizeBBClick();
-  // OK: true when the fields passed and [FillDataDlg] was written.
-  bool FillBtnClick();
+  // OK: the request when the fields passed and [FillDataDlg] was written.
+  std::optional<FillRequest> FillBtnClick();
   void CancelBtnClick();
 
   FillDialogFields& fields() { return fields_; }
@@ -73,10 +85,19 @@ class FillDialogLogic {
   FillDialogFields fields_;
 };
 
-// The editor's Fill Data command: the dialog, then the fill it chose.
-void RunFillCommand(OperationContext& ops, const std::function<bool()>& run_dialog);
+// The editor's Fill Data command: the dialog (run_dialog shows it modally
+// and returns what was confirmed), then the fill it chose.
+void RunFillCommand(OperationContext& ops,
+                    const std::function<std::optional<FillRequest>()>& run_dialog);
 
 // ------------------------------------------------------------ Get Check Sum
+
+// What the checksum dialog hands the Get Sum command: the byte range, end
+// inclusive.
+struct SumRequest {
+  int64_t start = 0;
+  int64_t end = 0;
+};
 
 struct SumDialogFields {
   RangeFields range;
@@ -97,8 +118,8 @@ class SumDialogLogic {
   // shown in the main window's sum field and as a message. A failed request
   // leaves the fields as they were.
   void FillICSizeBBClick();
-  // OK: true when the fields passed and [GetSumDlg] was written.
-  bool GetSumBtnClick();
+  // OK: the request when the fields passed and [GetSumDlg] was written.
+  std::optional<SumRequest> GetSumBtnClick();
   void ExitBtnClick();
 
   SumDialogFields& fields() { return fields_; }
@@ -111,6 +132,7 @@ class SumDialogLogic {
 
 // The editor's Get Sum command: the dialog, then the buffer's sum of the
 // chosen range, end byte included, with its message ("SUM : %08lX").
-void RunSumCommand(OperationContext& ops, const std::function<bool()>& run_dialog);
+void RunSumCommand(OperationContext& ops,
+                   const std::function<std::optional<SumRequest>()>& run_dialog);
 
 }  // namespace quenlet

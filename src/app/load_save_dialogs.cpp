@@ -37,7 +37,7 @@ bool EntryExists(const std::string& path) {
 }
 
 bool WriteHistory(const IniBatch& batch, OperationContext& ops) {
-  return WriteDialogSection(batch, ops.buffer.HistoryIniPath(), ops.messages);
+  return WriteDialogSection(batch, ops.state.HistoryIniFile, ops.messages);
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ bool LoadDialogLogic::FormCreate() {
     return false;
   }
   // The form's keys from one reading of the file.
-  const IniSnapshot ini(env_.ops.buffer.HistoryIniPath());
+  const IniSnapshot ini(env_.ops.state.HistoryIniFile);
   const std::string name = ini.ReadString(kLoadDlg, "Name", "None");
   if (HasLineBreak(name) || !IsRegularFile(Resolve(name))) return true;  // the form's defaults
 
@@ -167,7 +167,7 @@ void LoadDialogLogic::LaneClick(int32_t data_mode) {
   env_.ops.buffer.SetDataMode(data_mode);
 }
 
-bool LoadDialogLogic::Load() {
+std::optional<LoadRequest> LoadDialogLogic::Load() {
   OperationContext& ops = env_.ops;
   Messages& messages = ops.messages;
   env_.session.show_sum_after_load = true;
@@ -177,18 +177,38 @@ bool LoadDialogLogic::Load() {
   const std::string path = Resolve(fields_.name);
   if (HasLineBreak(fields_.name)) {
     ReportFileNotFound(messages);
-    return false;
+    return std::nullopt;
   }
-  if (!FileExistsCheck(path, &messages)) return false;
+  if (!FileExistsCheck(path, &messages)) return std::nullopt;
   const uint64_t length = RegularFileSize(path).value_or(0);
 
   uint64_t start = 0, end = 0, dest = 0, fill = 0;
-  if (!CheckHexRangeOrder(fields_.source_end, fields_.source_start, &messages)) return false;
-  if (!CheckHexBelow(fields_.source_start, length, start, &messages)) return false;
-  if (!CheckHexBelow(fields_.source_end, length, end, &messages)) return false;
-  if (!CheckHexBelow(fields_.dest_start, kDestLimit, dest, &messages)) return false;
-  if (!CheckHexBelow(fields_.user_fill, kFillLimit, fill, &messages)) return false;
-  if (!WriteSection(start, end, dest, fill, path)) return false;
+  if (!CheckHexRangeOrder(fields_.source_end, fields_.source_start, &messages) ||
+      !CheckHexBelow(fields_.source_start, length, start, &messages) ||
+      !CheckHexBelow(fields_.source_end, length, end, &messages) ||
+      !CheckHexBelow(fields_.dest_start, kDestLimit, dest, &messages) ||
+      !CheckHexBelow(fields_.user_fill, kFillLimit, fill, &messages)) {
+    return std::nullopt;
+  }
+  LoadRequest request;
+  request.name = path;
+  request.first = static_cast<int64_t>(start);
+  request.last = static_cast<int64_t>(end);
+  request.dest = static_cast<int64_t>(dest);
+  request.fill = static_cast<uint8_t>(fill);
+  request.fill_unused = fields_.fill_unused;
+  request.format = fields_.format;
+  // Remembered for the next showing.
+  IniBatch batch;
+  batch.WriteInteger(kLoadDlg, "SourceSAdd", static_cast<int32_t>(start));
+  batch.WriteInteger(kLoadDlg, "SourceEAdd", static_cast<int32_t>(end));
+  batch.WriteInteger(kLoadDlg, "DistSAdd", static_cast<int32_t>(dest));
+  batch.WriteInteger(kLoadDlg, "UserFill", static_cast<int32_t>(fill));
+  batch.WriteInteger(kLoadDlg, "Format", fields_.format);
+  batch.WriteInteger(kLoadDlg, "UnuserFillCheck", fields_.fill_unused ? 1 : 0);
+  batch.WriteString(kLoadDlg, "Name", path);
+  batch.WriteString(kLoadDlg, "OK", "1");
+  if (!WriteHistory(batch, ops)) return std::nullopt;
 
   // The range fits 32 bits here (eight digits at most).
   const uint32_t range_size = static_cast<uint32_t>(end - start);
@@ -203,27 +223,13 @@ bool LoadDialogLogic::Load() {
   }
   ops.view.Enable(Control::Panel9, true);
   ops.view.Enable(Control::Panel8, true);
-  return true;
-}
-
-bool LoadDialogLogic::WriteSection(uint64_t start, uint64_t end, uint64_t dest, uint64_t fill,
-                                   const std::string& name) {
-  IniBatch batch;
-  batch.WriteInteger(kLoadDlg, "SourceSAdd", static_cast<int32_t>(start));
-  batch.WriteInteger(kLoadDlg, "SourceEAdd", static_cast<int32_t>(end));
-  batch.WriteInteger(kLoadDlg, "DistSAdd", static_cast<int32_t>(dest));
-  batch.WriteInteger(kLoadDlg, "UserFill", static_cast<int32_t>(fill));
-  batch.WriteInteger(kLoadDlg, "Format", fields_.format);
-  batch.WriteInteger(kLoadDlg, "UnuserFillCheck", fields_.fill_unused ? 1 : 0);
-  batch.WriteString(kLoadDlg, "Name", name);
-  batch.WriteString(kLoadDlg, "OK", "1");
-  return WriteHistory(batch, env_.ops);
+  return request;
 }
 
 void LoadDialogLogic::Cancel() {
   OperationContext& ops = env_.ops;
   ops.state.LoadCancelled = 1;
-  IniFile(ops.buffer.HistoryIniPath()).WriteString(kLoadDlg, "OK", "0");
+  IniFile(ops.state.HistoryIniFile).WriteString(kLoadDlg, "OK", "0");
   ops.view.Enable(Control::Panel7, true);
   ops.view.Enable(Control::CopyReadBtn, true);
   ops.view.Show(Step::Read, Layer::n);
@@ -238,7 +244,7 @@ std::string SaveDialogLogic::Resolve(const std::string& name) const {
 }
 
 void SaveDialogLogic::FormCreate() {
-  const IniFile ini(env_.ops.buffer.HistoryIniPath());
+  const IniFile ini(env_.ops.state.HistoryIniFile);
   const std::string name = ini.ReadString(kLoadDlg, "Name", "None");
   fields_.name = HasLineBreak(name) ? std::string() : name;
   fields_.source_start = "000000";
@@ -279,43 +285,46 @@ void SaveDialogLogic::FillICSizeBBClick() {
   fields_.source_end = LastAddressText(env_.ops.buffer.GetDeviceSize());
 }
 
-bool SaveDialogLogic::Save() {
+std::optional<SaveRequest> SaveDialogLogic::Save() {
   OperationContext& ops = env_.ops;
   Messages& messages = ops.messages;
   const uint64_t buf_size = ops.buffer.BufSize();
   if (fields_.name.empty() || HasLineBreak(fields_.name)) {
     messages.Show("No File Name!!");
-    return false;
+    return std::nullopt;
   }
   const std::string path = Resolve(fields_.name);
   if (EntryExists(path) &&
       messages.Box("File is Exist ! Are sure to save ?", "Save File", MessageButtons::OkCancel,
                    MessageIcon::None) != MessageResult::Ok) {
-    return false;
+    return std::nullopt;
   }
   uint64_t start = 0, end = 0;
-  if (!CheckHexRangeOrder(fields_.source_end, fields_.source_start, &messages)) return false;
-  if (!CheckHexBelow(fields_.source_start, buf_size, start, &messages)) return false;
-  if (!CheckHexBelow(fields_.source_end, buf_size, end, &messages)) return false;
+  if (!CheckHexRangeOrder(fields_.source_end, fields_.source_start, &messages) ||
+      !CheckHexBelow(fields_.source_start, buf_size, start, &messages) ||
+      !CheckHexBelow(fields_.source_end, buf_size, end, &messages)) {
+    return std::nullopt;
+  }
   if (const std::optional<uint64_t> limit = SaveRangeLimit(fields_.format);
       limit && end - start > *limit) {
     messages.Box(SaveTooBigText(fields_.format), "SAVE", MessageButtons::Ok, MessageIcon::Stop);
-    return false;
+    return std::nullopt;
   }
 
+  // Remembered for the next showing.
   IniBatch batch;
   batch.WriteInteger(kSaveDlg, "SourceSAdd", static_cast<int32_t>(start));
   batch.WriteInteger(kSaveDlg, "SourceEAdd", static_cast<int32_t>(end));
   batch.WriteInteger(kSaveDlg, "Format", fields_.format);
   batch.WriteString(kSaveDlg, "Name", path);
   batch.WriteString(kSaveDlg, "OK", "1");
-  if (!WriteHistory(batch, ops)) return false;
+  if (!WriteHistory(batch, ops)) return std::nullopt;
   fields_.name = path;
-  return true;
+  return SaveRequest{path, static_cast<int64_t>(start), static_cast<int64_t>(end), fields_.format};
 }
 
 void SaveDialogLogic::Cancel() {
-  IniFile(env_.ops.buffer.HistoryIniPath()).WriteString(kSaveDlg, "OK", "0");
+  IniFile(env_.ops.state.HistoryIniFile).WriteString(kSaveDlg, "OK", "0");
 }
 
 }  // namespace quenlet

@@ -1,10 +1,10 @@
 #pragma once
 // What the "Load File" and "Save File" dialogs decide, without their
 // windows. Like every parameter dialog they do no file work: each checks its
-// fields, writes them with OK = "1" into its section of History_1.ini
-// ([LoadDlg], [SaveDlg]) and closes; Cancel, Escape and the window's close
-// write OK = "0". The load and save commands (load_pipeline.h,
-// save_pipeline.h) read the sections back.
+// fields, hands them to its command as a request (LoadRequest,
+// SaveRequest: load_pipeline.h, save_pipeline.h), remembers them with
+// OK = "1" in its section of History_1.ini ([LoadDlg], [SaveDlg]) and
+// closes; Cancel, Escape and the window's close remember OK = "0".
 //
 // A refused field shows its message and keeps the dialog open with nothing
 // written. File names are refused when they hold a line break (they would
@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 
+#include "buffer/load_pipeline.h"
 #include "platform/file_chooser.h"
 
 namespace quenlet {
@@ -146,9 +147,9 @@ class LoadDialogLogic {
   // keeps the change.
   void LaneClick(int32_t data_mode);
 
-  // Load: true when the fields passed and [LoadDlg] was written (the dialog
-  // closes); the name field then holds the file's full path.
-  bool Load();
+  // Load: the request when the fields passed and [LoadDlg] was written
+  // (the dialog closes); the name field then holds the file's full path.
+  std::optional<LoadRequest> Load();
   // Cancel, Escape or the window's close.
   void Cancel();
 
@@ -157,8 +158,6 @@ class LoadDialogLogic {
 
  private:
   std::string Resolve(const std::string& name) const;
-  bool WriteSection(uint64_t start, uint64_t end, uint64_t dest, uint64_t fill,
-                    const std::string& name);
 
   LoadSaveDialogEnv env_;
   LoadDialogFields fields_;
@@ -187,9 +186,9 @@ class SaveDialogLogic {
   // "IC": the device's size.
   void FillICSizeBBClick();
 
-  // Save: true when the fields passed and [SaveDlg] was written. An
+  // Save: the request when the fields passed and [SaveDlg] was written. An
   // existing file is asked about once; Cancel there writes nothing.
-  bool Save();
+  std::optional<SaveRequest> Save();
   void Cancel();
 
   SaveDialogFields& fields() { return fields_; }

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "buffer/data_buffer.h"
-#include "platform/ini_file.h"
 
 namespace quenlet {
 namespace {
@@ -50,23 +49,21 @@ bool BlockSwap(int64_t start, int64_t end, std::span<uint8_t> buffer, int64_t de
   return true;
 }
 
-bool DataBuffer::DoBlockAction() {
-  IniFile ini(history_ini_path_);
-  const int32_t start = ini.ReadInteger("BlockDlg", "StartAdd", 0);
-  const int32_t end = ini.ReadInteger("BlockDlg", "EndAdd", 0);
-  const int32_t dest = ini.ReadInteger("BlockDlg", "DistSAdd", 0);
-  const int32_t action = ini.ReadInteger("BlockDlg", "Action", 0);
+bool DataBuffer::DoBlockAction(const BlockRequest& request) {
+  const int64_t start = request.start;
+  const int64_t end = request.end;
+  const int64_t dest = request.dest;
   if (end < 1 || start == dest) return true;
   bool done = false;
   if (HasBuffer()) {
-    switch (action) {
-      case 0:
+    switch (request.action) {
+      case kBlockCopy:
         done = BlockCopy(start, end, Bytes(), dest);
         break;
-      case 1:
+      case kBlockMove:
         done = BlockMove(start, end, Bytes(), dest);
         break;
-      case 2:
+      case kBlockSwap:
         done = BlockSwap(start, end, Bytes(), dest);
         break;
       default:

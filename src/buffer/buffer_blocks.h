@@ -9,6 +9,17 @@
 
 namespace quenlet {
 
+enum BlockAction : int32_t { kBlockCopy = 0, kBlockMove = 1, kBlockSwap = 2 };
+
+// What the block dialog hands the editor's Block command
+// (DataBuffer::DoBlockAction).
+struct BlockRequest {
+  int64_t start = 0;  // source start (byte address)
+  int64_t end = 0;    // source end, inclusive
+  int64_t dest = 0;   // destination start
+  int32_t action = kBlockCopy;
+};
+
 // As through a temporary block, also for overlapping ranges.
 bool BlockCopy(int64_t start, int64_t end, std::span<uint8_t> buffer, int64_t dest);
 

@@ -25,8 +25,8 @@ const char* LoadFormatName(int32_t code) {
   return code >= 0 && code < int32_t(kNames.size()) ? kNames[size_t(code)] : "None";
 }
 
-BufferInfoTexts ReadBufferInfo(const DataBuffer& buffer) {
-  const IniFile ini(buffer.HistoryIniPath());
+BufferInfoTexts ReadBufferInfo(const DataBuffer& buffer, const std::string& history_ini) {
+  const IniFile ini(history_ini);
   BufferInfoTexts texts;
   texts.file_name = ini.ReadString("LoadDlg", "Name", "None");
   // A value that is no number names no format.
@@ -38,6 +38,14 @@ BufferInfoTexts ReadBufferInfo(const DataBuffer& buffer) {
   texts.start_address = strprintf("%07lX", Bits32(buffer.FileStartAdd()));
   texts.end_address = strprintf("%07lX", Bits32(std::max(buffer.FileSize(), 0)));
   return texts;
+}
+
+void WriteBufInf(const DataBuffer& buffer, IniBatch& batch) {
+  batch.WriteString("BufInf", "BufSize", strprintf("%d", static_cast<int>(buffer.BufSize())));
+  batch.WriteString("BufInf", "FileSize", strprintf("%d", buffer.FileSize()));
+  // There is no movable handle to store: the key keeps saying whether a buffer exists.
+  batch.WriteInteger("BufInf", "BufHandle", buffer.HasBuffer() ? 1 : 0);
+  batch.WriteInteger("BufInf", "FileStartAdd", buffer.FileStartAdd());
 }
 
 }  // namespace quenlet

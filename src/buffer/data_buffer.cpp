@@ -8,7 +8,6 @@
 
 #include "buffer/progress_steps.h"
 #include "device/selected_device.h"
-#include "platform/ini_file.h"
 #include "platform/strprintf.h"
 #include "platform/user_interfaces.h"
 #include "state/buffer_limits.h"
@@ -154,24 +153,6 @@ uint32_t DataBuffer::SumRange(int64_t start, int64_t end, int32_t show, Messages
                  MessageButtons::Ok, MessageIcon::None);
   }
   return sum;
-}
-
-std::string DataBuffer::GetIcFileName() const {
-  return IniFile(history_ini_path_).ReadString("SelectDlg", "IcFileName", "None");
-}
-
-std::string DataBuffer::GetSystemPath() const {
-  return IniFile(history_ini_path_).ReadString("System", "Path", "None");
-}
-
-bool DataBuffer::SaveBufInf() const {
-  IniBatch batch;
-  batch.WriteString("BufInf", "BufSize", strprintf("%d", static_cast<int>(buf_size_)));
-  batch.WriteString("BufInf", "FileSize", strprintf("%d", file_size_));
-  // There is no movable handle to store: the key keeps saying whether a buffer exists.
-  batch.WriteInteger("BufInf", "BufHandle", HasBuffer() ? 1 : 0);
-  batch.WriteInteger("BufInf", "FileStartAdd", file_start_add_);
-  return IniFile(history_ini_path_).Write(batch);
 }
 
 }  // namespace quenlet

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <string>
 
 #include "platform/page_block.h"
 #include "state/buffer_limits.h"
@@ -26,6 +25,7 @@ namespace quenlet {
 
 class Messages;
 class Progress;
+struct BlockRequest;
 struct SelectedDevice;
 
 // The codes of DataMode: how a placement lays an image of len bytes into its
@@ -118,10 +118,6 @@ class DataBuffer {
   // 1 once a load started the device's external plug-in.
   int32_t ExtProRan() const { return ext_pro_ran_; }
   void SetExtProRan(int32_t value) { ext_pro_ran_ = value; }
-
-  // Full path of History_1.ini (program directory + "History_1.ini").
-  const std::string& HistoryIniPath() const { return history_ini_path_; }
-  void SetHistoryIniPath(std::string path) { history_ini_path_ = std::move(path); }
 
   // View fields of the editor window: BufSize / 16 after a resize, the view's
   // first row within its page and the page of 0x7FFF rows.
@@ -224,18 +220,12 @@ class DataBuffer {
   // The swap buttons: mode 31, 32 or 34 over the whole buffer; DataMode kept.
   bool SwapInPlace(int32_t swap_mode, Progress& progress);
 
-  // ---- block command and settings ---------------------------------------------
+  // ---- block command ------------------------------------------------------------
 
-  // Runs History_1.ini [BlockDlg]: StartAdd, EndAdd, DistSAdd, Action
-  // (0 copy, 1 move, 2 swap). Returns false when the block was refused.
-  bool DoBlockAction();
-  // History_1.ini [SelectDlg] IcFileName, default "None".
-  std::string GetIcFileName() const;
-  // History_1.ini [System] Path, default "None".
-  std::string GetSystemPath() const;
-  // History_1.ini [BufInf]: BufSize and FileSize as "%d" strings, BufHandle
-  // (1 with a buffer, 0 without) and FileStartAdd as integers.
-  bool SaveBufInf() const;
+  // Runs the block dialog's request (buffer_blocks.h): nothing for an end
+  // below 1 or a destination equal to the start. Returns false when the
+  // block was refused.
+  bool DoBlockAction(const BlockRequest& request);
 
  private:
   // Grows the buffer so that dest + len fits (next 64 KB above it).
@@ -263,7 +253,6 @@ class DataBuffer {
   uint32_t buf_check_sum_ = 0;
   int32_t file_start_add_ = 0;
   int32_t file_size_ = 0;
-  std::string history_ini_path_;
   int32_t ext_pro_ran_ = 0;
   int32_t data_mode_ = kDataEveryByte;
   uint32_t sum_value_ = 0;

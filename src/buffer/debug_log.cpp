@@ -18,8 +18,9 @@ bool AppendDebugLog(const std::string& folder, const std::string& text) {
   return ini.Write(entry);
 }
 
-bool AppendDebugLog(const DataBuffer& buffer, const ProgramPaths& paths, const std::string& text) {
-  return AppendDebugLog(ResolveSystemFolder(buffer, paths), text);
+bool AppendDebugLog(const std::string& history_ini, const ProgramPaths& paths,
+                    const std::string& text) {
+  return AppendDebugLog(ResolveSystemFolder(history_ini, paths), text);
 }
 
 }  // namespace quenlet

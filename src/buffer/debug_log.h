@@ -6,7 +6,6 @@
 
 namespace quenlet {
 
-class DataBuffer;
 class ProgramPaths;
 
 // Appends one entry to <folder>Debug.src (folder with a trailing '/'); the
@@ -14,7 +13,9 @@ class ProgramPaths;
 // or the text holds a line break or a NUL character (which the file cannot keep).
 bool AppendDebugLog(const std::string& folder, const std::string& text);
 
-// The same in the system folder ([System] Path).
-bool AppendDebugLog(const DataBuffer& buffer, const ProgramPaths& paths, const std::string& text);
+// The same in the system folder (History_1.ini [System] Path; history_ini is
+// the path of History_1.ini).
+bool AppendDebugLog(const std::string& history_ini, const ProgramPaths& paths,
+                    const std::string& text);
 
 }  // namespace quenlet

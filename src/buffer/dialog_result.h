@@ -1,27 +1,34 @@
 #pragma once
-// The hand-back protocol of the parameter dialogs: each writes its inputs and
-// OK ("1" on confirm, "0" on cancel) into its own section of History_1.ini;
-// the caller reads OK back after the modal dialog returns.
-#include <cstdint>
-#include <functional>
+// How the parameter dialogs hand over their results: each gives its command
+// what the operator confirmed in memory (a request such as LoadRequest or
+// BlockRequest, or nothing when it was cancelled), and remembers its fields
+// with OK ("1" on confirm, "0" on cancel) in its own section of
+// History_1.ini, where its next showing and later starts of the program
+// read them. No command reads a dialog's result back from the file.
+#include <exception>
 #include <string>
+
+#include "platform/user_interfaces.h"
 
 namespace quenlet {
 
 class IniBatch;
-class Messages;
-
-// ReadInteger(section, "OK", 0) of the INI file at ini_path.
-int32_t ReadDialogOK(const std::string& ini_path, const std::string& section);
 
 // A dialog's confirmed section in one replace of the INI file: all of it,
 // or nothing after the message "<path> cannot be written." / "ERROR".
 bool WriteDialogSection(const IniBatch& batch, const std::string& ini_path, Messages& messages);
 
-// Runs a command's modal dialog, which returns whether the operator confirmed
-// it. False for a cancelled dialog, so that the command does nothing more even
-// where the dialog's OK := "0" could not be written; and false after an error
-// raised inside it, which goes to the error display.
-bool RunDialogGuarded(Messages& messages, const std::function<bool()>& run_dialog);
+// Runs a command's modal dialog, which returns what the operator confirmed:
+// true or a request, false or nothing for a cancelled dialog. An error
+// raised inside it goes to the error display, and counts as a cancel.
+template <class RunDialog>
+auto RunDialogGuarded(Messages& messages, const RunDialog& run_dialog) -> decltype(run_dialog()) {
+  try {
+    return run_dialog();
+  } catch (const std::exception& error) {
+    messages.ShowError(error.what());
+    return {};
+  }
+}
 
 }  // namespace quenlet

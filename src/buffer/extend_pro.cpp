@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "buffer/data_buffer.h"
 #include "buffer/stored_paths.h"
 #include "platform/ini_file.h"
 #include "platform/strprintf.h"
@@ -64,10 +63,10 @@ bool HaveExtendPro(const std::string& ic_ini_path) {
   return IniFile(ic_ini_path).ReadInteger("ExtendPro", "HaveExtendPro", 0) != 0;
 }
 
-int32_t RunExtendPro(const DataBuffer& buffer, const ProgramPaths& paths, Messages& messages,
+int32_t RunExtendPro(const std::string& history_ini, const ProgramPaths& paths, Messages& messages,
                      int64_t main_window_handle, int32_t action) {
-  const std::string stored_ic_ini = buffer.GetIcFileName();
-  const std::string ic_ini = ResolveIcIniFile(buffer, paths);
+  const std::string stored_ic_ini = GetIcFileName(history_ini);
+  const std::string ic_ini = ResolveIcIniFile(history_ini, paths);
   if (ic_ini.empty() || !HaveExtendPro(ic_ini)) return 0;
 
   const std::string name = IniFile(ic_ini).ReadString("ExtendPro", "ExtendProName", "NONE");
@@ -81,7 +80,7 @@ int32_t RunExtendPro(const DataBuffer& buffer, const ProgramPaths& paths, Messag
                  "INI file error", MessageButtons::Ok, MessageIcon::Stop);
     return -1;
   }
-  const std::string system_folder = ResolveSystemFolder(buffer, paths);
+  const std::string system_folder = ResolveSystemFolder(history_ini, paths);
   const std::string program = EntryInFolder(EntryInFolder(system_folder, "ExtPro") + "/", name);
   if (!IsRegularFile(program)) {
     messages.Box(strprintf("%s\n\n%s does not exist.", kStartError, program.c_str()), "ERROR",

@@ -8,7 +8,6 @@
 
 namespace quenlet {
 
-class DataBuffer;
 class Messages;
 class ProgramPaths;
 
@@ -20,7 +19,9 @@ bool HaveExtendPro(const std::string& ic_ini_path);
 // missing or is not a plain file name of the ExtPro folder, when there is no
 // such file or it cannot be started; 1 when it was started. The plug-in gets
 // no arguments and no shell, inherits no open files, and is not waited for.
-int32_t RunExtendPro(const DataBuffer& buffer, const ProgramPaths& paths, Messages& messages,
+// The device and the system folder are those History_1.ini (at history_ini)
+// stores.
+int32_t RunExtendPro(const std::string& history_ini, const ProgramPaths& paths, Messages& messages,
                      int64_t main_window_handle, int32_t action);
 
 }  // namespace quenlet

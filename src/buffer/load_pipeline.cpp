@@ -8,7 +8,6 @@
 
 #include "buffer/binary_file.h"
 #include "buffer/data_buffer.h"
-#include "buffer/dialog_result.h"
 #include "buffer/dos_exe.h"
 #include "buffer/extend_pro.h"
 #include "buffer/format_detect.h"
@@ -18,7 +17,6 @@
 #include "buffer/stored_paths.h"
 #include "buffer/tektronix_hex.h"
 #include "platform/ini_file.h"
-#include "platform/int_text.h"
 #include "platform/program_paths.h"
 #include "platform/strprintf.h"
 #include "platform/user_interfaces.h"
@@ -136,9 +134,12 @@ void RefuseDataEnd(Messages& messages, const std::string& name, int64_t dest, ui
 // binary) that cannot fit even the largest buffer is refused before it is
 // read, rather than read whole first. Hex and POF texts are read: their
 // data may be far smaller than their text. True after the refusal.
-bool RefuseOversizedByteRange(LoadSaveContext& context, const std::string& name, uint64_t first,
-                              uint64_t last, int64_t dest) {
-  const int32_t format = context.buffer.FileFormat();
+bool RefuseOversizedByteRange(Messages& messages, const LoadRequest& request) {
+  const std::string& name = request.name;
+  const uint64_t first = static_cast<uint64_t>(request.first);
+  const uint64_t last = static_cast<uint64_t>(request.last);
+  const int64_t dest = request.dest;
+  const int32_t format = request.format;
   if (format >= kLoadIntelHex && format <= kLoadPof) return false;
   const uint64_t size = GetFileLength(name);
   const uint64_t end = last < size ? last + 1 : size;
@@ -154,7 +155,7 @@ bool RefuseOversizedByteRange(LoadSaveContext& context, const std::string& name,
       return false;
     }
   }
-  RefuseDataEnd(context.messages, name, dest, count);
+  RefuseDataEnd(messages, name, dest, count);
   return true;
 }
 
@@ -192,7 +193,7 @@ PageBlock BlockToAdopt(HexReadResult& hex, TextBlock& text, std::span<const uint
 }  // namespace
 
 LoadOutcome LoadTextIntoBuffer(DataBuffer& buffer, TextBlock text, const LoadRequest& request,
-                               Messages& messages, Progress& progress) {
+                               Messages& messages, Progress& progress, const LoadOptions& options) {
   LoadOutcome outcome;
   const std::string_view view(text);
   const uint64_t text_size = text.size();
@@ -230,10 +231,10 @@ LoadOutcome LoadTextIntoBuffer(DataBuffer& buffer, TextBlock text, const LoadReq
     if (refuse_if_changed()) return outcome;
     if (!detected) {
       format = kLoadBinary;
-      if (request.report_detection) {
+      if (options.report_detection) {
         messages.Box("Binary Code File", "Detect", MessageButtons::Ok, MessageIcon::None);
       }
-    } else if (request.report_detection && !by_shape) {
+    } else if (options.report_detection && !by_shape) {
       messages.Box(DetectSuccessText(format), "Auto detect", MessageButtons::Ok, MessageIcon::None);
     }
   }
@@ -287,7 +288,7 @@ LoadOutcome LoadTextIntoBuffer(DataBuffer& buffer, TextBlock text, const LoadReq
         Plain(messages, DetectFailureText(format), "ERROR !");
         return outcome;
       }
-      if (request.report_detection && by_shape) {
+      if (options.report_detection && by_shape) {
         messages.Box(DetectSuccessText(format), "Auto detect", MessageButtons::Ok,
                      MessageIcon::None);
       }
@@ -355,8 +356,8 @@ LoadOutcome LoadTextIntoBuffer(DataBuffer& buffer, TextBlock text, const LoadReq
   // Commit: the caller's sizing, one resize to the size the steps of a load
   // reach from there, then the placement, which then needs no growth of its
   // own. Whether the size fits does not depend on the size before.
-  if (request.before_commit) {
-    request.before_commit();
+  if (options.before_commit) {
+    options.before_commit();
     final_size = FinalBufSize(buffer.BufSize(), text_size, format == kLoadMotorola,
                               static_cast<uint64_t>(dest) + len);
   }
@@ -393,17 +394,16 @@ LoadOutcome LoadTextIntoBuffer(DataBuffer& buffer, TextBlock text, const LoadReq
   // a byte range's covers the bytes placed from the destination on.
   const uint64_t summed = hex_image ? len : placed;
   outcome.file_sum = buffer.GetCheckSum(dest, dest + static_cast<int64_t>(summed) - 1,
-                                        request.report_sum ? 1 : 0, messages, progress);
+                                        options.report_sum ? 1 : 0, messages, progress);
   outcome.placed = placed;
   outcome.loaded = true;
   return outcome;
 }
 
-std::optional<TextBlock> ReadFileRange(LoadSaveContext& context) {
-  IniFile ini(context.buffer.HistoryIniPath());
-  const std::string name = ini.ReadString(kLoadDlg, "Name", "None");
-  const int64_t first = ini.ReadInteger(kLoadDlg, "SourceSAdd", 0);
-  const int64_t last = ini.ReadInteger(kLoadDlg, "SourceEAdd", 0);
+std::optional<TextBlock> ReadFileRange(LoadSaveContext& context, const LoadRequest& request) {
+  const std::string& name = request.name;
+  const int64_t first = request.first;
+  const int64_t last = request.last;
   if (!CanOpenForReading(name)) {
     if (name != "NULL")
       context.messages.Box("Format Error !", "", MessageButtons::Ok, MessageIcon::None);
@@ -419,17 +419,10 @@ std::optional<TextBlock> ReadFileRange(LoadSaveContext& context) {
            "Load");
     return std::nullopt;
   }
-  // The format is converted here, as the dialog stored it: a value that is not
-  // a number ends the command with the conversion error.
-  (void)StrToInt(ini.ReadString(kLoadDlg, "Format", "0"));
-  if (RefuseOversizedByteRange(context, name, static_cast<uint64_t>(first),
-                               static_cast<uint64_t>(last),
-                               ini.ReadInteger(kLoadDlg, "DistSAdd", 0))) {
-    return std::nullopt;
-  }
+  if (RefuseOversizedByteRange(context.messages, request)) return std::nullopt;
   // Hex texts, and texts whose format is still to be found, are read where
   // they lie; a byte range is copied, as it becomes the buffer.
-  const int32_t format = context.buffer.FileFormat();
+  const int32_t format = request.format;
   const ReadAs as = format == kLoadAutoDetect || format == kLoadIntelHex ||
                             format == kLoadMotorola || format == kLoadTektronix
                         ? ReadAs::View
@@ -463,28 +456,20 @@ std::optional<TextBlock> ReadFileRange(LoadSaveContext& context) {
   return std::move(read.bytes);
 }
 
-int32_t LoadIntoBuffer(LoadSaveContext& context, TextBlock text, bool report_detection,
-                       bool report_sum, std::function<void()> before_commit) {
+int32_t LoadIntoBuffer(LoadSaveContext& context, TextBlock text, const LoadRequest& request,
+                       const LoadOptions& options) {
   DataBuffer& buffer = context.buffer;
-  IniFile ini(buffer.HistoryIniPath());
-  LoadRequest request;
-  request.name = ini.ReadString(kLoadDlg, "Name", "None");
-  request.fill = static_cast<uint8_t>(ini.ReadInteger(kLoadDlg, "UserFill", 0));
-  request.dest = ini.ReadInteger(kLoadDlg, "DistSAdd", 0);
-  request.fill_unused = ini.ReadInteger(kLoadDlg, "UnuserFillCheck", 0) == 1;
-  request.format = buffer.FileFormat();
-  request.report_detection = report_detection;
-  request.report_sum = report_sum;
-  request.before_commit = std::move(before_commit);
-  LoadSummary summary;
-  summary.file_start = static_cast<uint32_t>(ini.ReadInteger(kLoadDlg, "SourceSAdd", 1));
-  summary.file_end = static_cast<uint32_t>(ini.ReadInteger(kLoadDlg, "SourceEAdd", 1));
-
-  const LoadOutcome outcome =
-      LoadTextIntoBuffer(buffer, std::move(text), request, context.messages, context.progress);
+  const LoadOutcome outcome = LoadTextIntoBuffer(buffer, std::move(text), request, context.messages,
+                                                 context.progress, options);
   if (!outcome.loaded) return 0;
-  if (request.format == kLoadAutoDetect) ini.WriteInteger(kLoadDlg, "Format", outcome.format);
+  // The next load dialog proposes what was found.
+  if (request.format == kLoadAutoDetect) {
+    IniFile(context.state.HistoryIniFile).WriteInteger(kLoadDlg, "Format", outcome.format);
+  }
 
+  LoadSummary summary;
+  summary.file_start = static_cast<uint32_t>(request.first);
+  summary.file_end = static_cast<uint32_t>(request.last);
   summary.file_sum = outcome.file_sum;
   const uint32_t device_size = buffer.GetDeviceSize();
   summary.device_sum = buffer.GetCheckSum(0, static_cast<int64_t>(device_size) - 1, 0,
@@ -508,38 +493,38 @@ bool LoadFileClick(LoadSaveContext& context, const std::optional<std::string>& p
   const std::optional<std::string> preset =
       preset_name ? preset_name
                   : (load_path == "0" ? std::optional<std::string>(load_path) : std::nullopt);
-  if (!context.windows.RunLoadDialog(preset)) return false;
-  if (ReadDialogOK(buffer.HistoryIniPath(), kLoadDlg) == 0) return false;
+  const std::optional<LoadRequest> request = context.windows.RunLoadDialog(preset);
+  if (!request) return false;
   std::function<void()> sizing = context.windows.TakeBufferSizing();
   std::function<bool()> remember_name = context.windows.TakeNameHistoryWrite();
-  IniFile ini(buffer.HistoryIniPath());
-  const std::string name = ini.ReadString(kLoadDlg, "Name", "None");
-  ini.WriteInteger("CommonParameterSet", "CommonDataSelect", 0);
+  const std::string& name = request->name;
+  IniFile(context.state.HistoryIniFile).WriteInteger("CommonParameterSet", "CommonDataSelect", 0);
   // The file is named where the operator sees it once it is in the buffer.
   auto loaded_file = [&] {
     context.windows.SetLoadPathText(name);
     if (remember_name) remember_name();
   };
   try {
-    std::optional<TextBlock> text = ReadFileRange(context);
+    std::optional<TextBlock> text = ReadFileRange(context, *request);
     if (!text) return false;
-    const std::string ic_ini = ResolveIcIniFile(buffer, context.paths);
+    const std::string ic_ini = ResolveIcIniFile(context.state.HistoryIniFile, context.paths);
     const bool pic = !ic_ini.empty() &&
                      IniFile(ic_ini).ReadInteger("SysInformation", "ToCountPICsumFlag", 0) == 1;
     if (!pic) {
-      const bool loaded =
-          LoadIntoBuffer(context, std::move(*text), true, false, std::move(sizing)) == 1;
+      const bool loaded = LoadIntoBuffer(context, std::move(*text), *request,
+                                         {true, false, std::move(sizing)}) == 1;
       if (loaded) loaded_file();
       if (loaded && !ic_ini.empty() && HaveExtendPro(ic_ini)) {
         buffer.SetExtProRan(1);
-        RunExtendPro(buffer, context.paths, context.messages, context.windows.MainWindowHandle(),
-                     4);
+        RunExtendPro(context.state.HistoryIniFile, context.paths, context.messages,
+                     context.windows.MainWindowHandle(), 4);
       }
       return loaded;
     }
     // PIC devices: their own sum of what was loaded, and the decode of the
     // configuration word; both only after a load that placed the data.
-    if (LoadIntoBuffer(context, std::move(*text), false, false, std::move(sizing)) != 1) {
+    if (LoadIntoBuffer(context, std::move(*text), *request, {false, false, std::move(sizing)}) !=
+        1) {
       return false;
     }
     loaded_file();
@@ -562,13 +547,6 @@ bool LoadFileClick(LoadSaveContext& context, const std::optional<std::string>& p
     context.messages.ShowError(e.what());
     return false;
   }
-}
-
-int32_t DetectFileFormat(const std::string& history_ini_path) {
-  IniFile ini(history_ini_path);
-  return DetectFileFormat(ini.ReadString(kLoadDlg, "Name", "None"),
-                          ini.ReadInteger(kLoadDlg, "SourceSAdd", 0),
-                          ini.ReadInteger(kLoadDlg, "SourceEAdd", 0));
 }
 
 int32_t DetectFileFormat(const std::string& name, int64_t first, int64_t last) {

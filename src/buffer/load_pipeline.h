@@ -1,8 +1,9 @@
 #pragma once
-// The editor's Action / Load command: the load dialog hands its choices back
-// in History_1.ini [LoadDlg]; the chosen range of the file is read, its
-// format detected or taken from the dialog, parsed into a staging image and
-// only then laid into the data buffer, summed and shown.
+// The editor's Action / Load command: the load dialog hands its choices over
+// as a LoadRequest (and remembers them in History_1.ini [LoadDlg] for its
+// next showing); the chosen range of the file is read, its format detected
+// or taken from the dialog, parsed into a staging image and only then laid
+// into the data buffer, summed and shown.
 //
 // A load is all or nothing: a file that cannot be read, changes while it is
 // read, is not of the chosen format, has a damaged record or places no byte
@@ -22,6 +23,7 @@
 #include <string>
 
 #include "buffer/load_summary.h"
+#include "buffer/save_pipeline.h"
 #include "buffer/text_block.h"
 
 namespace quenlet {
@@ -32,21 +34,32 @@ class Progress;
 class ProgramPaths;
 struct MainFormState;
 
+// What the load dialog hands its command: the file, the range of it to read
+// and where and how it goes into the buffer.
+struct LoadRequest {
+  std::string name;          // the file
+  int64_t first = 0;         // first byte of the range
+  int64_t last = 0;          // last byte of the range, inclusive
+  int64_t dest = 0;          // destination offset in the buffer
+  uint8_t fill = 0;          // fill byte
+  bool fill_unused = false;  // fill around the data with `fill`
+  int32_t format = 0;        // load-format code 0 to 7
+};
+
 // The windows the load and save commands open, and the main-window fields
 // they touch. The application passes its Qt windows; tests pass fakes.
 class LoadSaveWindows {
  public:
   virtual ~LoadSaveWindows() = default;
   // Creates the load dialog, shows it modally and releases it; with a preset
-  // name the dialog starts on that file and its range. True when the
-  // operator confirmed it; false when it was cancelled or would not open
-  // because no device is chosen yet (it has then set LoadNeedsDevice). A
-  // cancelled dialog stops the load even where its OK := "0" could not be
-  // written, so the last load is never replayed.
-  virtual bool RunLoadDialog(const std::optional<std::string>& preset_name) = 0;
+  // name the dialog starts on that file and its range. What the operator
+  // confirmed; nothing when the dialog was cancelled or would not open
+  // because no device is chosen yet (it has then set LoadNeedsDevice).
+  virtual std::optional<LoadRequest> RunLoadDialog(
+      const std::optional<std::string>& preset_name) = 0;
   // Creates the save dialog with an empty name, shows it modally, releases
-  // it. True when the operator confirmed it.
-  virtual bool RunSaveDialog() = 0;
+  // it. What the operator confirmed, or nothing.
+  virtual std::optional<SaveRequest> RunSaveDialog() = 0;
   // The main window's load path field.
   virtual std::string LoadPathText() const = 0;
   virtual void SetLoadPathText(const std::string& text) = 0;
@@ -92,7 +105,7 @@ class PicLoadHooks {
 
 struct LoadSaveContext {
   DataBuffer& buffer;
-  MainFormState& state;
+  MainFormState& state;  // also where History_1.ini is (HistoryIniFile)
   const ProgramPaths& paths;
   Messages& messages;
   Progress& progress;
@@ -100,15 +113,10 @@ struct LoadSaveContext {
   PicLoadHooks* pic = nullptr;
 };
 
-// What a load is asked to do, as [LoadDlg] and the editor give it.
-struct LoadRequest {
-  std::string name;          // the file, for messages
-  int32_t format = 0;        // load-format code 0 to 7
-  int64_t dest = 0;          // destination offset in the buffer
-  uint8_t fill = 0;          // fill byte
-  bool fill_unused = false;  // fill around the data with `fill`
-  bool report_detection = false;
-  bool report_sum = false;
+// How a command runs a load: what it reports, and its sizing of the buffer.
+struct LoadOptions {
+  bool report_detection = false;  // the detectors' messages
+  bool report_sum = false;        // the file sum's message
   // Runs once the text has been read and checked, before the buffer
   // changes; the buffer's size is taken after it.
   std::function<void()> before_commit;
@@ -124,31 +132,30 @@ struct LoadOutcome {
 // The file work of a load: detection, reading, placement by DataMode and the
 // file sum; sets FileStartAdd, FileSize and, for a detected hex or POF file,
 // DataMode 0. Nothing of the buffer changes unless the whole text was read.
+// The text is the request's range; `name` names it in messages.
 LoadOutcome LoadTextIntoBuffer(DataBuffer& buffer, TextBlock text, const LoadRequest& request,
-                               Messages& messages, Progress& progress);
+                               Messages& messages, Progress& progress,
+                               const LoadOptions& options = {});
 
 // Popup Action / Load. True when data was loaded. With `preset_name` the
 // dialog starts on that file (a project's data file).
 bool LoadFileClick(LoadSaveContext& context,
                    const std::optional<std::string>& preset_name = std::nullopt);
 
-// [LoadDlg] Name, bytes SourceSAdd .. SourceEAdd, cut to what the file holds.
-// nullopt after its message when nothing can be read. Raises
-// ConversionError when [LoadDlg] Format is not a number.
-std::optional<TextBlock> ReadFileRange(LoadSaveContext& context);
+// The request's file, bytes first .. last, cut to what the file holds.
+// nullopt after its message when nothing can be read.
+std::optional<TextBlock> ReadFileRange(LoadSaveContext& context, const LoadRequest& request);
 
-// Detects, reads, places and sums the text by [LoadDlg] and the editor's
-// FileFormat, fills the summary and the sum field. Returns 1 or 0.
-// before_commit: see LoadRequest.
-int32_t LoadIntoBuffer(LoadSaveContext& context, TextBlock text, bool report_detection,
-                       bool report_sum, std::function<void()> before_commit = {});
+// Detects, reads, places and sums the text as the request asks, fills the
+// summary and the sum field. An auto-detected format is remembered as
+// History_1.ini [LoadDlg] Format. Returns 1 or 0.
+int32_t LoadIntoBuffer(LoadSaveContext& context, TextBlock text, const LoadRequest& request,
+                       const LoadOptions& options);
 
-// The format the load dialog presets for [LoadDlg] Name: 4 Intel HEX,
-// 5 Motorola, 6 Tektronix, 7 POF (first detector that passes over the
-// [LoadDlg] range, silently), else 0. Reads only; the buffer is not touched.
-int32_t DetectFileFormat(const std::string& history_ini_path);
-// The same for bytes first .. last of the file at name (the [LoadDlg] keys
-// as the caller read them).
+// The format the load dialog presets for bytes first .. last of the file at
+// name (the last file it remembers): 4 Intel HEX, 5 Motorola, 6 Tektronix,
+// 7 POF (first detector that passes over the range, silently), else 0.
+// Reads only; the buffer is not touched.
 int32_t DetectFileFormat(const std::string& name, int64_t first, int64_t last);
 
 }  // namespace quenlet

@@ -238,15 +238,15 @@ std::optional<uint32_t> PicSumHooks::CounterPICcheckSum(DataBuffer& buffer,
     ids.WriteString(kConfigSection, strprintf("IDCODE%zu", i + 1),
                     strprintf("%02X", unsigned{r->id_words[i]}));
   }
-  IniFile(buffer.HistoryIniPath()).Write(ids);
+  IniFile(history_ini_).Write(ids);
   return r->sum;
 }
 
-void PicSumHooks::PICConfiguerationDecode(const DataBuffer& buffer, const std::string& ic_ini_path,
-                                          uint16_t config_word) {
+void PicSumHooks::PICConfiguerationDecode(const DataBuffer& /*buffer*/,
+                                          const std::string& ic_ini_path, uint16_t config_word) {
   const PicDecode d =
       DecodePicConfiguration(config_word, ReadPicConfigLetters(IniSnapshot(ic_ini_path)));
-  if (d.protect_mismatch) AppendDebugLog(buffer, paths_, kPicProtectMismatchEntry);
+  if (d.protect_mismatch) AppendDebugLog(history_ini_, paths_, kPicProtectMismatchEntry);
   IniBatch selections;
   for (const auto& [key, value] :
        {std::pair{"ProtectSelectItem", d.ProtectSelectItem},
@@ -255,7 +255,7 @@ void PicSumHooks::PICConfiguerationDecode(const DataBuffer& buffer, const std::s
         std::pair{"BrownOutEnable", d.BrownOutEnable}, std::pair{"MCLRE", d.MCLRE}}) {
     if (value) selections.WriteInteger(kConfigSection, key, *value);
   }
-  IniFile(buffer.HistoryIniPath()).Write(selections);
+  IniFile(history_ini_).Write(selections);
 }
 
 }  // namespace quenlet

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "buffer/load_pipeline.h"
 
@@ -71,11 +72,12 @@ PicDecode DecodePicConfiguration(uint16_t config_word, const PicConfigLetters& l
 // The Debug.src entry of a protection mismatch, in the file's Big5 bytes.
 extern const char* const kPicProtectMismatchEntry;
 
-// The load pipeline's PIC hooks over the program's files: History_1.ini of
-// the buffer, Debug.src in its [System] Path folder, message boxes.
+// The load pipeline's PIC hooks over the program's files: History_1.ini at
+// history_ini, Debug.src in its [System] Path folder, message boxes.
 class PicSumHooks : public PicLoadHooks {
  public:
-  PicSumHooks(const ProgramPaths& paths, Messages& messages) : paths_(paths), messages_(messages) {}
+  PicSumHooks(const ProgramPaths& paths, Messages& messages, std::string history_ini)
+      : paths_(paths), messages_(messages), history_ini_(std::move(history_ini)) {}
 
   // Also records the ID words as IDCODE1 to IDCODE4 ("%02X").
   std::optional<uint32_t> CounterPICcheckSum(DataBuffer& buffer, const std::string& ic_ini_path,
@@ -86,6 +88,7 @@ class PicSumHooks : public PicLoadHooks {
  private:
   const ProgramPaths& paths_;
   Messages& messages_;
+  std::string history_ini_;
 };
 
 }  // namespace quenlet

@@ -1,17 +1,16 @@
 #include "buffer/save_pipeline.h"
 
 #include <cstring>
+#include <optional>
 
 #include "buffer/binary_file.h"
 #include "buffer/data_buffer.h"
-#include "buffer/dialog_result.h"
 #include "buffer/intel_hex.h"
 #include "buffer/load_pipeline.h"
 #include "buffer/motorola_srec.h"
 #include "buffer/record_output.h"
 #include "buffer/tektronix_hex.h"
 #include "platform/atomic_output_file.h"
-#include "platform/ini_file.h"
 #include "platform/strprintf.h"
 #include "platform/user_interfaces.h"
 
@@ -108,19 +107,17 @@ void ShowFileWriteError(Messages& messages, const std::string& name, int error) 
                "SAVE", MessageButtons::Ok, MessageIcon::Stop);
 }
 
-int32_t SaveBuffer(const DataBuffer& buffer, Messages& messages, Progress& progress) {
-  IniFile ini(buffer.HistoryIniPath());
-  const std::string name = ini.ReadString("SaveDlg", "Name", "None");
-  const int64_t first = ini.ReadInteger("SaveDlg", "SourceSAdd", 0);
-  const int64_t last = ini.ReadInteger("SaveDlg", "SourceEAdd", 0);
-  const int32_t format = ini.ReadInteger("SaveDlg", "Format", 0);
-  return SaveRange(buffer, name, first, last, format, messages, progress) ? 1 : 0;
+int32_t SaveBuffer(const DataBuffer& buffer, const SaveRequest& request, Messages& messages,
+                   Progress& progress) {
+  return SaveRange(buffer, request.name, request.first, request.last, request.format, messages,
+                   progress)
+             ? 1
+             : 0;
 }
 
 bool SaveFileClick(LoadSaveContext& context) {
-  if (!context.windows.RunSaveDialog()) return false;
-  if (ReadDialogOK(context.buffer.HistoryIniPath(), "SaveDlg") == 0) return false;
-  return SaveBuffer(context.buffer, context.messages, context.progress) == 1;
+  const std::optional<SaveRequest> request = context.windows.RunSaveDialog();
+  return request && SaveBuffer(context.buffer, *request, context.messages, context.progress) == 1;
 }
 
 }  // namespace quenlet

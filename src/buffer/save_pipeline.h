@@ -1,8 +1,8 @@
 #pragma once
-// The editor's Action / Save command: the save dialog hands its choices back
-// in History_1.ini [SaveDlg] (Name, SourceSAdd, SourceEAdd inclusive, Format)
-// and the range is written in that format. A save replaces its file
-// atomically: when anything fails the previous file stays as it was.
+// The editor's Action / Save command: the save dialog hands its choices over
+// as a SaveRequest (and remembers them in History_1.ini [SaveDlg]) and the
+// range is written in that format. A save replaces its file atomically: when
+// anything fails the previous file stays as it was.
 #include <cstdint>
 #include <string>
 
@@ -23,6 +23,14 @@ enum SaveFormat : int32_t {
   kSaveTektronix = 5,
 };
 
+// What the save dialog hands its command: the buffer range and the file.
+struct SaveRequest {
+  std::string name;    // the file
+  int64_t first = 0;   // first byte of the buffer range
+  int64_t last = 0;    // last byte, inclusive
+  int32_t format = 0;  // save-format code
+};
+
 // The refusal of a range too big for the format, caption "SAVE".
 const char* SaveTooBigText(int32_t format);
 
@@ -38,8 +46,9 @@ bool SaveRange(const DataBuffer& buffer, const std::string& name, int64_t first,
 // the reason (errno `error`, 0 when none is known).
 void ShowFileWriteError(Messages& messages, const std::string& name, int error);
 
-// [SaveDlg] as the dialog left it. Returns 1 when the file was written.
-int32_t SaveBuffer(const DataBuffer& buffer, Messages& messages, Progress& progress);
+// SaveRange of the request. Returns 1 when the file was written.
+int32_t SaveBuffer(const DataBuffer& buffer, const SaveRequest& request, Messages& messages,
+                   Progress& progress);
 
 // Popup Action / Save. True when a file was written.
 bool SaveFileClick(LoadSaveContext& context);

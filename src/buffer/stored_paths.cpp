@@ -4,7 +4,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
-#include "buffer/data_buffer.h"
+#include "platform/ini_file.h"
 #include "platform/program_paths.h"
 
 namespace quenlet {
@@ -22,8 +22,16 @@ std::string WithSlash(std::string path) {
 
 }  // namespace
 
-std::string ResolveSystemFolder(const DataBuffer& buffer, const ProgramPaths& paths) {
-  std::string stored = buffer.GetSystemPath();
+std::string GetIcFileName(const std::string& history_ini) {
+  return IniFile(history_ini).ReadString("SelectDlg", "IcFileName", "None");
+}
+
+std::string GetSystemPath(const std::string& history_ini) {
+  return IniFile(history_ini).ReadString("System", "Path", "None");
+}
+
+std::string ResolveSystemFolder(const std::string& history_ini, const ProgramPaths& paths) {
+  std::string stored = GetSystemPath(history_ini);
   while (!stored.empty() && (stored.back() == '\\' || stored.back() == '/')) stored.pop_back();
   if (stored.empty() || stored == "None" || WithSlash(stored) == paths.root()) return paths.root();
   auto resolved = paths.Resolve(stored);
@@ -31,8 +39,8 @@ std::string ResolveSystemFolder(const DataBuffer& buffer, const ProgramPaths& pa
   return paths.root();
 }
 
-std::string ResolveIcIniFile(const DataBuffer& buffer, const ProgramPaths& paths) {
-  const std::string stored = buffer.GetIcFileName();
+std::string ResolveIcIniFile(const std::string& history_ini, const ProgramPaths& paths) {
+  const std::string stored = GetIcFileName(history_ini);
   if (stored.empty() || stored == "None") return "";
   return paths.Resolve(stored).value_or("");
 }

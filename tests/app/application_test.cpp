@@ -346,25 +346,16 @@ TEST_F(AppTest, FuseDeviceGetsItsEditorAndAFailingEditorDoesNotStopTheStart) {
 class ScriptedLoad : public ShellLoadSaveWindows {
  public:
   using ShellLoadSaveWindows::ShellLoadSaveWindows;
-  bool RunLoadDialog(const std::optional<std::string>&) override {
-    IniFile h(app_.state().HistoryIniFile);
-    h.WriteString("LoadDlg", "Name", file);
-    h.WriteInteger("LoadDlg", "SourceSAdd", 0);
-    h.WriteInteger("LoadDlg", "SourceEAdd", last);
-    h.WriteInteger("LoadDlg", "DistSAdd", dest);
-    h.WriteInteger("LoadDlg", "UserFill", fill);
-    h.WriteInteger("LoadDlg", "UnuserFillCheck", 1);
-    h.WriteInteger("LoadDlg", "Format", format);
-    h.WriteString("LoadDlg", "OK", "1");
+  std::optional<LoadRequest> RunLoadDialog(const std::optional<std::string>&) override {
     app_.buffer().SetFileFormat(format);
     app_.state().LoadRangeSize = static_cast<uint32_t>(last);
-    return true;
+    return LoadRequest{file, 0, last, dest, fill, true, format};
   }
   std::string file;
-  int32_t last = 0;
+  int64_t last = 0;
   int32_t format = 3;
-  int32_t dest = 0;
-  int32_t fill = 0;
+  int64_t dest = 0;
+  uint8_t fill = 0;
 };
 
 TEST_F(AppTest, OpenSumsTheLoadedRangeInclusiveAndOnlyAfterALoad) {

@@ -165,13 +165,18 @@ TEST_F(BlockDialogTest, RangeErrorPutsTheWholeDeviceBack) {
   }
 }
 
-TEST_F(BlockDialogTest, OkWritesTheSectionAndCancelOnlyOk) {
+TEST_F(BlockDialogTest, OkHandsOverItsRequestAndRemembersItAndCancelOnlyOk) {
   ops.buffer.SetViewPage(1);
   ops.buffer.SetViewTopRow(5);
   BlockDialogLogic dialog = Opened();
   SetSource(dialog, "100", "1FF", "1000");
   dialog.fields().action = kBlockMove;
-  ASSERT_TRUE(dialog.GetSumBtnClick());
+  const std::optional<BlockRequest> request = dialog.GetSumBtnClick();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->start, 0x100);
+  EXPECT_EQ(request->end, 0x1FF);
+  EXPECT_EQ(request->dest, 0x1000);
+  EXPECT_EQ(request->action, kBlockMove);
   EXPECT_TRUE(messages.boxes.empty());
   const IniFile h = History();
   EXPECT_EQ(h.ReadString("BlockDlg", "StartAdd", ""), "256");
@@ -208,8 +213,7 @@ TEST_F(BlockDialogTest, ACommandRunsTheConfirmedActionOnly) {
       BlockDialogLogic dialog = Opened();
       SetSource(dialog, "0", "3", "2");
       dialog.fields().action = row.action;
-      EXPECT_TRUE(dialog.GetSumBtnClick());
-      return true;
+      return dialog.GetSumBtnClick();
     });
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 6), row.after);
   }
@@ -220,33 +224,43 @@ TEST_F(BlockDialogTest, ACommandRunsTheConfirmedActionOnly) {
   const std::vector<uint8_t> before = ops.Buffer();
   RunBlockCommand(ctx, [&] {
     Opened().ExitBtnClick();
-    return false;
+    return std::optional<BlockRequest>();
   });
   EXPECT_EQ(ops.Buffer(), before);
   History().WriteString("BlockDlg", "OK", "1");
-  RunBlockCommand(ctx, [] { return false; });
+  RunBlockCommand(ctx, [] { return std::optional<BlockRequest>(); });
   EXPECT_EQ(ops.Buffer(), before);
 }
 
-TEST_F(BlockDialogTest, ACommandSaysWhenTheBufferRefusesTheBlock) {
-  // What the dialog stored no longer fits: the buffer shrank since.
-  IniBatch batch;
-  batch.WriteInteger("BlockDlg", "StartAdd", 0);
-  batch.WriteInteger("BlockDlg", "EndAdd", 0xFF);
-  batch.WriteInteger("BlockDlg", "DistSAdd", 0x10380);
-  batch.WriteString("BlockDlg", "OK", "1");
-  ASSERT_TRUE(History().Write(batch));
+// The command runs the request it is handed, without the dialog and
+// whatever History_1.ini holds.
+TEST_F(BlockDialogTest, ACommandRunsItsRequestAndSaysWhenTheBufferRefusesIt) {
+  ops.FillSource(7);
+  IniBatch stale;  // an older block, confirmed
+  stale.WriteInteger("BlockDlg", "StartAdd", 0);
+  stale.WriteInteger("BlockDlg", "EndAdd", 0xFF);
+  stale.WriteInteger("BlockDlg", "DistSAdd", 0x100);
+  stale.WriteString("BlockDlg", "OK", "1");
+  ASSERT_TRUE(History().Write(stale));
+  const std::string history = HistoryBytes();
+  std::vector<uint8_t> expected = ops.Buffer();
+  std::swap_ranges(expected.begin() + 0x10, expected.begin() + 0x20, expected.begin() + 0x400);
+  RunBlockCommand(ctx, [] { return BlockRequest{0x10, 0x1F, 0x400, kBlockSwap}; });
+  EXPECT_EQ(ops.Buffer(), expected);
+  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_EQ(HistoryBytes(), history);
+
+  // A destination whose end leaves the buffer.
   const std::vector<uint8_t> before = ops.Buffer();
-  RunBlockCommand(ctx, [] { return true; });
+  RunBlockCommand(ctx, [] { return BlockRequest{0, 0xFF, 0x10380, kBlockCopy}; });
   EXPECT_EQ(Texts(), std::vector<std::string>{"Range Error!!"});
   EXPECT_EQ(ops.Buffer(), before);
 
   // An error raised inside the dialog is shown, and no block runs.
   messages.boxes.clear();
-  batch.WriteInteger("BlockDlg", "DistSAdd", 0x100);
-  ASSERT_TRUE(History().Write(batch));
-  RunBlockCommand(ctx,
-                  []() -> bool { throw std::runtime_error("'x' is not a valid integer value"); });
+  RunBlockCommand(ctx, []() -> std::optional<BlockRequest> {
+    throw std::runtime_error("'x' is not a valid integer value");
+  });
   EXPECT_EQ(messages.errors, std::vector<std::string>{"'x' is not a valid integer value"});
   EXPECT_TRUE(messages.boxes.empty());
   EXPECT_EQ(ops.Buffer(), before);

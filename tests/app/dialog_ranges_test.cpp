@@ -93,8 +93,9 @@ TEST_F(DialogRangesTest, TheLargestBufferIsReachedUpToItsLastByte) {
   save.fields().name = Path("top.bin");
   save.fields().source_start = "200003F0";
   save.fields().source_end = "200003FF";
-  ASSERT_TRUE(save.Save());
-  ASSERT_EQ(SaveBuffer(ops.buffer, messages, ops.progress), 1);
+  const std::optional<SaveRequest> top = save.Save();
+  ASSERT_TRUE(top);
+  ASSERT_EQ(SaveBuffer(ops.buffer, *top, messages, ops.progress), 1);
   EXPECT_EQ(testing::ReadFile(Path("top.bin")), std::string(16, '\x5A'));
 
   // The resize dialog shows the buffer's size, so OK at once keeps it.
@@ -116,8 +117,9 @@ TEST_F(DialogRangesTest, MotorolaS3SavesTheWholeLargestBuffer) {
   save.fields().name = Path("whole.s37");
   save.fields().format = kSaveMotorolaS3;
   save.FillMaxBtnClick();
-  ASSERT_TRUE(save.Save());
-  ASSERT_EQ(SaveBuffer(ops.buffer, messages, ops.progress), 1);
+  const std::optional<SaveRequest> whole = save.Save();
+  ASSERT_TRUE(whole);
+  ASSERT_EQ(SaveBuffer(ops.buffer, *whole, messages, ops.progress), 1);
   EXPECT_TRUE(Texts().empty());
 
   // "S0030000FC", 48-byte records of 16 bytes each, "S70500000000FA".

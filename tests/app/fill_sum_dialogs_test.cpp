@@ -34,8 +34,9 @@ class FillDialogTest : public testing::LoadSaveFixture {
       FillDialogLogic dialog = Opened();
       SetRange(dialog.fields().range, start, end);
       choose(dialog.fields());
-      EXPECT_TRUE(dialog.FillBtnClick());
-      return true;
+      std::optional<FillRequest> request = dialog.FillBtnClick();
+      EXPECT_TRUE(request);
+      return request;
     });
   }
   std::vector<uint8_t> Bytes(size_t from, size_t count) const {
@@ -145,6 +146,42 @@ TEST_F(FillDialogTest, TheCommandFillsWhatTheDialogChose) {
   EXPECT_TRUE(messages.boxes.empty());
 }
 
+// The commands do what their request says, without a dialog and whatever
+// History_1.ini holds (here an older confirmed fill and sum of another
+// range), and leave the file alone.
+TEST_F(FillDialogTest, TheCommandsRunTheirRequestWhateverTheFileHolds) {
+  IniBatch stale;
+  for (const char* section : {"FillDataDlg", "GetSumDlg"}) {
+    stale.WriteInteger(section, "StartAdd", 0);
+    stale.WriteInteger(section, "EndAdd", 0x7FFF);
+    stale.WriteString(section, "OK", "1");
+  }
+  stale.WriteInteger("FillDataDlg", "UserCheck", 0);
+  stale.WriteInteger("FillDataDlg", "Select", kFillAllBit0);
+  ASSERT_TRUE(History().Write(stale));
+  const std::string history = HistoryBytes();
+  ops.FillSource(0x77);
+  std::vector<uint8_t> expected = ops.Buffer();
+  for (size_t i = 0x20; i <= 0x2F; i += 2) {
+    expected[i] = 0x34;
+    expected[i + 1] = 0x12;
+  }
+  FillRequest word;
+  word.start = 0x20;
+  word.end = 0x2F;
+  word.user_check = true;
+  word.user_word = 1;
+  word.word_value = 0x1234;
+  RunFillCommand(ctx, [&] { return std::optional<FillRequest>(word); });
+  EXPECT_EQ(ops.Buffer(), expected);
+
+  RunSumCommand(ctx, [] { return std::optional<SumRequest>(SumRequest{0x20, 0x2F}); });
+  EXPECT_EQ(Texts(), std::vector<std::string>{strprintf("SUM : %08X", 8 * (0x34 + 0x12))});
+  EXPECT_EQ(ops.buffer.SumStart(), 0x20);
+  EXPECT_EQ(ops.buffer.SumEnd(), 0x2F);
+  EXPECT_EQ(HistoryBytes(), history);
+}
+
 TEST_F(FillDialogTest, RefusedFieldsWriteNothingAndSayWhy) {
   struct Row {
     const char* name;
@@ -208,13 +245,13 @@ TEST_F(FillDialogTest, OkWritesTheSectionCancelOnlyOk) {
   const std::vector<uint8_t> before = ops.Buffer();
   RunFillCommand(ctx, [&] {
     Opened().CancelBtnClick();
-    return false;
+    return std::optional<FillRequest>();
   });
   EXPECT_EQ(History().ReadString("FillDataDlg", "OK", ""), "0");
   EXPECT_EQ(ops.Buffer(), before);
   // A cancel whose OK := "0" did not reach the file fills nothing either.
   History().WriteString("FillDataDlg", "OK", "1");
-  RunFillCommand(ctx, [] { return false; });
+  RunFillCommand(ctx, [] { return std::optional<FillRequest>(); });
   EXPECT_EQ(ops.Buffer(), before);
 }
 
@@ -247,8 +284,9 @@ TEST_F(SumDialogTest, TheCommandSumsTheChosenRange) {
     dialog.FormCreate();
     EXPECT_TRUE(dialog.fields().range_enabled);
     SetRange(dialog.fields().range, "10", "1FF");
-    EXPECT_TRUE(dialog.GetSumBtnClick());
-    return true;
+    std::optional<SumRequest> request = dialog.GetSumBtnClick();
+    EXPECT_TRUE(request);
+    return request;
   });
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].text, strprintf("SUM : %08X", sum));
@@ -261,7 +299,7 @@ TEST_F(SumDialogTest, TheCommandSumsTheChosenRange) {
   messages.boxes.clear();
   RunSumCommand(ctx, [&] {
     SumDialogLogic(ctx).ExitBtnClick();
-    return false;
+    return std::optional<SumRequest>();
   });
   EXPECT_TRUE(messages.boxes.empty());
   EXPECT_EQ(History().ReadString("GetSumDlg", "OK", ""), "0");
@@ -316,7 +354,7 @@ class HeldSumTest : public testing::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    f.buffer.SetHistoryIniPath(Path("History_1.ini"));
+    f.state.HistoryIniFile = Path("History_1.ini");
     f.Select(
         testing::DeviceShape{.data_width = "0xFFFF", .max_address = 0x7FFF, .option_fuse_type = 1});
     f.FillSource(0x2D);
@@ -335,8 +373,9 @@ TEST_F(HeldSumTest, TheDialogOffersOnlyTheDeviceAndOkSumsNothing) {
   RunSumCommand(f.ctx, [&] {
     SumDialogLogic d(f.ctx);
     d.FormCreate();
-    EXPECT_TRUE(d.GetSumBtnClick());
-    return true;
+    std::optional<SumRequest> request = d.GetSumBtnClick();
+    EXPECT_TRUE(request);
+    return request;
   });
   EXPECT_TRUE(f.events.empty());
   EXPECT_TRUE(f.wire.lines.empty());

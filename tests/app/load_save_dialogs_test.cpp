@@ -65,13 +65,21 @@ TEST_F(LoadDialogTest, RefusedFieldsWriteNothingAndSayWhy) {
   }
 }
 
-TEST_F(LoadDialogTest, LoadWritesTheSectionAndDefersTheSizing) {
+TEST_F(LoadDialogTest, LoadHandsOverItsRequestRemembersItAndDefersTheSizing) {
   const uint32_t size_before = ops.buffer.BufSize();
   LoadDialogLogic dialog(env);
   // A relative name is the program directory's file.
   dialog.fields() = {"data.bin", "10", "FF", "EFFFFF", "a5", false, kLoadTektronix, true};
-  ASSERT_TRUE(dialog.Load());
+  const std::optional<LoadRequest> request = dialog.Load();
+  ASSERT_TRUE(request);
   EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_EQ(request->name, data_);
+  EXPECT_EQ(request->first, 0x10);
+  EXPECT_EQ(request->last, 0xFF);
+  EXPECT_EQ(request->dest, 0xEFFFFF);
+  EXPECT_EQ(request->fill, 0xA5);
+  EXPECT_FALSE(request->fill_unused);
+  EXPECT_EQ(request->format, kLoadTektronix);
 
   const IniFile h = History();
   EXPECT_EQ(h.ReadString("LoadDlg", "Name", ""), data_);
@@ -102,7 +110,7 @@ TEST_F(LoadDialogTest, LoadWritesTheSectionAndDefersTheSizing) {
 
 TEST_F(LoadDialogTest, AHistoryThatCannotBeWrittenKeepsTheDialogOpen) {
   std::filesystem::create_directory(dir_ / "History.ini");  // a folder in the file's place
-  ops.buffer.SetHistoryIniPath(Path("History.ini"));
+  ops.state.HistoryIniFile = Path("History.ini");
   LoadDialogLogic load(env);
   load.fields() = {data_, "0", "FF", "0", "FF", true, kLoadBinary, true};
   EXPECT_FALSE(load.Load());
@@ -294,7 +302,8 @@ class SaveDialogTest : public testing::LoadSaveFixture {
     ops.buffer.ResizeBuffer(0x1000100, messages);  // room for every format's limit
     History().WriteString("SaveDlg", "OK", "1");
   }
-  bool Save(const std::string& name, const char* start, const char* end, int32_t format) {
+  std::optional<SaveRequest> Save(const std::string& name, const char* start, const char* end,
+                                  int32_t format) {
     SaveDialogLogic dialog(env);
     dialog.fields() = {name, start, end, format};
     return dialog.Save();
@@ -319,8 +328,13 @@ TEST_F(SaveDialogTest, EachFormatRefusesWhatItCannotHold) {
     messages.boxes.clear();
     History().WriteString("SaveDlg", "OK", "0");
     const std::string before = HistoryBytes();
-    EXPECT_EQ(Save(Path("out.hex"), "0", row.end, row.format), row.accepted);
-    if (row.accepted) {
+    const std::optional<SaveRequest> request = Save(Path("out.hex"), "0", row.end, row.format);
+    EXPECT_EQ(request.has_value(), row.accepted);
+    if (request) {
+      EXPECT_EQ(request->name, Path("out.hex"));
+      EXPECT_EQ(request->first, 0);
+      EXPECT_EQ(request->last, static_cast<int64_t>(HexTextToInt(row.end)));
+      EXPECT_EQ(request->format, row.format);
       EXPECT_TRUE(messages.boxes.empty());
       EXPECT_EQ(History().ReadString("SaveDlg", "OK", ""), "1");
       EXPECT_EQ(History().ReadInteger("SaveDlg", "SourceEAdd", 0),

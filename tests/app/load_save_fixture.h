@@ -48,7 +48,6 @@ class LoadSaveFixture : public TempDirTest {
     ops.buffer.AttachDevice(&ops.device);
     ops.state.ProgramDir = dir_.string() + "/";
     ops.state.HistoryIniFile = Path("History_1.ini");
-    ops.buffer.SetHistoryIniPath(Path("History_1.ini"));
   }
 
   IniFile History() const { return IniFile(Path("History_1.ini")); }

@@ -42,10 +42,10 @@ constexpr const char* kCatalogue =
 class RecordingLoadWindows : public ShellLoadSaveWindows {
  public:
   using ShellLoadSaveWindows::ShellLoadSaveWindows;
-  bool RunLoadDialog(const std::optional<std::string>& preset) override {
+  std::optional<LoadRequest> RunLoadDialog(const std::optional<std::string>& preset) override {
     presets.push_back(preset);
     device_at_open.push_back(app_.device().Name);
-    return true;
+    return std::nullopt;
   }
   std::vector<std::optional<std::string>> presets;
   std::vector<std::string> device_at_open;

@@ -14,25 +14,25 @@ class ScriptedDialogs : public ShellLoadSaveWindows {
  public:
   using ShellLoadSaveWindows::ShellLoadSaveWindows;
 
-  bool RunLoadDialog(const std::optional<std::string>& preset) override {
+  std::optional<LoadRequest> RunLoadDialog(const std::optional<std::string>& preset) override {
     ++load_dialogs;
     LoadDialogLogic dialog(Env());
-    if (!dialog.FormCreate()) return false;
+    if (!dialog.FormCreate()) return std::nullopt;
     dialog.fields().name = preset.value_or(load_name);
     dialog.NameEditChange(dialog.fields().name);
-    if (dialog.Load()) return true;
+    if (std::optional<LoadRequest> request = dialog.Load()) return request;
     dialog.Cancel();
-    return false;
+    return std::nullopt;
   }
-  bool RunSaveDialog() override {
+  std::optional<SaveRequest> RunSaveDialog() override {
     SaveDialogLogic dialog(Env());
     dialog.FormCreate();
     dialog.fields().name = save_name;
     dialog.fields().format = save_format;
     dialog.FillICSizeBBClick();
-    if (dialog.Save()) return true;
+    if (std::optional<SaveRequest> request = dialog.Save()) return request;
     dialog.Cancel();
-    return false;
+    return std::nullopt;
   }
   bool TakeShowSummaryRequest() override {
     session.show_sum_after_load = false;

@@ -135,8 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<GiantFile>& info) { return info.param.name; });
 
 // A command reads History_1.ini once for each state of it, however many of
-// its settings it asks: the Load step writes the dialog's choices and
-// reads them back key by key.
+// its settings it asks: the Load step remembers the dialog's choices and
+// CommonDataSelect, and reads the device's file name and the run settings
+// between.
 class ReadsPerCommandTest : public RunTest {};
 
 TEST_F(ReadsPerCommandTest, AStepReadsTheSettingsOncePerChange) {

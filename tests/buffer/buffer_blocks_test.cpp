@@ -78,57 +78,38 @@ TEST(BlockOperations, MatchTheirDefinitionsAtEdgesAndOverlaps) {
   }
 }
 
-class BlockAction : public ::testing::Test {
+// The Block command's action on the buffer, from the dialog's request.
+class BlockCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("quenlet_block_action_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    path = (dir / "History_1.ini").string();
-    buffer.SetHistoryIniPath(path);
     buffer.SetChangeHandler([this](BufferChange) { ++redraws; });
     for (size_t i = 0; i < 8; ++i) buffer.Bytes()[i] = uint8_t(i + 1);
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  void Dialog(int start, int end, int dest, int action) {
-    IniFile ini(path);
-    ini.WriteInteger("BlockDlg", "StartAdd", start);
-    ini.WriteInteger("BlockDlg", "EndAdd", end);
-    ini.WriteInteger("BlockDlg", "DistSAdd", dest);
-    ini.WriteInteger("BlockDlg", "Action", action);
-  }
   Bytes Front() { return {buffer.Bytes().begin(), buffer.Bytes().begin() + 8}; }
-  std::filesystem::path dir;
-  std::string path;
   DataBuffer buffer;
   int redraws = 0;
 };
 
-TEST_F(BlockAction, RunsTheStoredActionAndRedraws) {
-  Dialog(0, 1, 6, 1);  // move bytes 0..1 to 6
-  EXPECT_TRUE(buffer.DoBlockAction());
+TEST_F(BlockCommand, RunsTheRequestedActionAndRedraws) {
+  EXPECT_TRUE(buffer.DoBlockAction({0, 1, 6, kBlockMove}));  // move bytes 0..1 to 6
   EXPECT_THAT(Front(), ElementsAreArray({0, 0, 3, 4, 5, 6, 1, 2}));
   EXPECT_EQ(redraws, 1);
 
-  Dialog(2, 3, 0, 2);  // swap 2..3 with 0..1
-  EXPECT_TRUE(buffer.DoBlockAction());
+  EXPECT_TRUE(buffer.DoBlockAction({2, 3, 0, kBlockSwap}));  // swap 2..3 with 0..1
   EXPECT_THAT(Front(), ElementsAreArray({3, 4, 0, 0, 5, 6, 1, 2}));
 }
 
-TEST_F(BlockAction, SkipsEmptyOrSelfRangesAndRefusesRangesPastTheBuffer) {
-  const int size = int(buffer.BufSize());
-  Dialog(0, 0, 4, 0);  // EndAdd below 1
-  EXPECT_TRUE(buffer.DoBlockAction());
-  Dialog(3, 5, 3, 0);  // destination is the source
-  EXPECT_TRUE(buffer.DoBlockAction());
+TEST_F(BlockCommand, SkipsEmptyOrSelfRangesAndRefusesRangesPastTheBuffer) {
+  const int64_t size = buffer.BufSize();
+  EXPECT_TRUE(buffer.DoBlockAction({0, 0, 4, kBlockCopy}));  // an end below 1
+  EXPECT_TRUE(buffer.DoBlockAction({3, 5, 3, kBlockCopy}));  // destination is the source
   EXPECT_EQ(redraws, 0);
-  Dialog(0, 3, size - 2, 0);  // destination end past the buffer
-  EXPECT_FALSE(buffer.DoBlockAction());
+  // destination end past the buffer
+  EXPECT_FALSE(buffer.DoBlockAction({0, 3, size - 2, kBlockCopy}));
   EXPECT_THAT(Front(), ElementsAreArray({1, 2, 3, 4, 5, 6, 7, 8}));
   const auto slack = buffer.Block().subspan(buffer.BufSize());
   EXPECT_TRUE(std::all_of(slack.begin(), slack.end(), [](uint8_t b) { return b == 0; }));
-  Dialog(0, 3, 4, 7);  // no such action: nothing but the redraw
-  EXPECT_FALSE(buffer.DoBlockAction());
+  EXPECT_FALSE(buffer.DoBlockAction({0, 3, 4, 7}));  // no such action: nothing but the redraw
   EXPECT_THAT(Front(), ElementsAreArray({1, 2, 3, 4, 5, 6, 7, 8}));
 }
 

@@ -11,7 +11,8 @@
 
 #include <unistd.h>
 
-#include "buffer/dialog_result.h"
+#include "buffer/buffer_info.h"
+#include "buffer/stored_paths.h"
 #include "device/selected_device.h"
 #include "platform/ini_file.h"
 #include "state/buffer_limits.h"
@@ -225,6 +226,8 @@ TEST(DataBufferCheckSum, SixteenMegabytesOfFFWrapToFF000000) {
   EXPECT_LE(progress.steps, 101);
 }
 
+// What History_1.ini keeps beside the buffer: the stored paths, and the
+// buffer's description the resize dialog writes.
 class BufferSettings : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -233,7 +236,6 @@ class BufferSettings : public ::testing::Test {
     std::filesystem::create_directories(dir);
     path = (dir / "History_1.ini").string();
     std::filesystem::remove(path);
-    buffer.SetHistoryIniPath(path);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::filesystem::path dir;
@@ -241,29 +243,24 @@ class BufferSettings : public ::testing::Test {
   DataBuffer buffer;
 };
 
-TEST_F(BufferSettings, ReadsItsPathsWithDefaultsAndSavesBufInf) {
-  EXPECT_EQ(buffer.GetIcFileName(), "None");
-  EXPECT_EQ(buffer.GetSystemPath(), "None");
+TEST_F(BufferSettings, ReadsThePathsWithDefaultsAndWritesBufInf) {
+  EXPECT_EQ(GetIcFileName(path), "None");
+  EXPECT_EQ(GetSystemPath(path), "None");
   IniFile ini(path);
   ini.WriteString("SelectDlg", "IcFileName", "INI\\ATMEL\\AT29C010.ini");
   ini.WriteString("System", "Path", "/opt/q");
-  EXPECT_EQ(buffer.GetIcFileName(), "INI\\ATMEL\\AT29C010.ini");
-  EXPECT_EQ(buffer.GetSystemPath(), "/opt/q");
+  EXPECT_EQ(GetIcFileName(path), "INI\\ATMEL\\AT29C010.ini");
+  EXPECT_EQ(GetSystemPath(path), "/opt/q");
 
   buffer.SetFileSize(0x110);
   buffer.SetFileStartAdd(0x100);
-  ASSERT_TRUE(buffer.SaveBufInf());
+  IniBatch batch;
+  WriteBufInf(buffer, batch);
+  ASSERT_TRUE(ini.Write(batch));
   EXPECT_EQ(ini.ReadString("BufInf", "BufSize", ""), "8192");
   EXPECT_EQ(ini.ReadString("BufInf", "FileSize", ""), "272");
   EXPECT_EQ(ini.ReadInteger("BufInf", "FileStartAdd", -1), 256);
   EXPECT_EQ(ini.ReadInteger("BufInf", "BufHandle", -1), 1);
-}
-
-TEST_F(BufferSettings, DialogOkIsReadFromTheDialogsSection) {
-  EXPECT_EQ(ReadDialogOK(path, "FillDataDlg"), 0);
-  IniFile(path).WriteString("FillDataDlg", "OK", "1");
-  EXPECT_EQ(ReadDialogOK(path, "FillDataDlg"), 1);
-  EXPECT_EQ(ReadDialogOK(path, "GetSumDlg"), 0);
 }
 
 }  // namespace

@@ -31,13 +31,12 @@ TEST_F(DebugLogTest, ADamagedTotalStartsAgainAtZero) {
 }
 
 TEST_F(DebugLogTest, LivesInTheSystemFolder) {
-  DataBuffer buffer;
-  buffer.SetHistoryIniPath(Path("History_1.ini"));
+  const std::string history = Path("History_1.ini");
   ProgramPaths paths(dir_.string());
   // Nothing stored, and a drive path of another machine: the program folder.
-  ASSERT_TRUE(AppendDebugLog(buffer, paths, "a"));
-  IniFile(Path("History_1.ini")).WriteString("System", "Path", "C:\\Quenlet");
-  ASSERT_TRUE(AppendDebugLog(buffer, paths, "b"));
+  ASSERT_TRUE(AppendDebugLog(history, paths, "a"));
+  IniFile(history).WriteString("System", "Path", "C:\\Quenlet");
+  ASSERT_TRUE(AppendDebugLog(history, paths, "b"));
   EXPECT_EQ(IniFile(Path("Debug.src")).ReadInteger("ERROR", "Total", -1), 1);
 }
 

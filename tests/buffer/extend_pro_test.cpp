@@ -27,7 +27,6 @@ class ExtendProTest : public testing::TempDirTest {
   void SetUp() override {
     TempDirTest::SetUp();
     paths_ = std::make_unique<ProgramPaths>(dir_.string());
-    buffer_.SetHistoryIniPath(Path("History_1.ini"));
     fs::create_directories(dir_ / "INI");
     fs::create_directories(dir_ / "ExtPro");
     stored_ic_ini_ = paths_->root() + "INI\\Dev.ini";
@@ -52,7 +51,7 @@ class ExtendProTest : public testing::TempDirTest {
     ::chmod(path.c_str(), mode);
   }
 
-  int32_t Run() { return RunExtendPro(buffer_, *paths_, messages_, 0x1234, 4); }
+  int32_t Run() { return RunExtendPro(Path("History_1.ini"), *paths_, messages_, 0x1234, 4); }
 
   static bool WaitFor(const fs::path& path) {
     for (int i = 0; i < 500 && !fs::exists(path); ++i) {
@@ -161,17 +160,13 @@ TEST_F(ExtendProTest, StartedAfterALoadForDevicesThatHaveOne) {
   Device("1", "plugin.sh");
   Plugin("plugin.sh");
   MainFormState state;
+  state.HistoryIniFile = Path("History_1.ini");
   NullProgress progress;
   testing::FakeLoadSaveWindows windows;
   LoadSaveContext context{buffer_, state, *paths_, messages_, progress, windows};
   testing::WriteFile(dir_ / "a.bin", "abcd");
   windows.on_load_dialog = [&] {
-    IniFile h(Path("History_1.ini"));
-    h.WriteString("LoadDlg", "Name", Path("a.bin"));
-    h.WriteInteger("LoadDlg", "SourceEAdd", 3);
-    h.WriteString("LoadDlg", "OK", "1");
-    buffer_.SetFileFormat(kLoadBinary);
-    return true;
+    return testing::ConfirmedLoad(buffer_, Path("a.bin"), 3, kLoadBinary, std::nullopt);
   };
   ASSERT_TRUE(LoadFileClick(context));
   EXPECT_EQ(buffer_.ExtProRan(), 1);

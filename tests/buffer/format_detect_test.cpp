@@ -15,7 +15,6 @@
 #include "buffer/pof_file.h"
 #include "buffer/save_pipeline.h"
 #include "format_test_support.h"
-#include "platform/ini_file.h"
 #include "support/fakes.h"
 #include "support/srec_cat.h"
 #include "support/walked_motorola_detector.h"
@@ -198,16 +197,12 @@ TEST_F(DetectorVerdicts, AHeadDecidesAsTheWholeText) {
 // The load dialog's preset reads the file where it lies, and what the
 // detectors look at of it is what a copy of the whole range gives them.
 TEST_F(DetectorVerdicts, TheDialogsPresetIsTheVerdictOnTheWholeRange) {
-  const std::string history = Path("History_1.ini");
   for (const std::string& text : Texts()) {
     if (text.empty()) continue;
     testing::WriteFile(Path("last"), text);
     for (int64_t first : {int64_t{0}, int64_t{1}}) {
-      IniFile ini(history);
-      ini.WriteString("LoadDlg", "Name", Path("last"));
-      ini.WriteInteger("LoadDlg", "SourceSAdd", static_cast<int32_t>(first));
-      ini.WriteInteger("LoadDlg", "SourceEAdd", static_cast<int32_t>(text.size() - 1));
-      ASSERT_EQ(DetectFileFormat(history), DetectHexOrPof(std::string_view(text).substr(first)))
+      ASSERT_EQ(DetectFileFormat(Path("last"), first, static_cast<int64_t>(text.size()) - 1),
+                DetectHexOrPof(std::string_view(text).substr(first)))
           << text.substr(0, 80);
     }
   }

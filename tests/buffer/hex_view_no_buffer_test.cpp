@@ -72,7 +72,7 @@ TEST(HexViewWithoutBuffer, ShowsNothingAndIgnoresEveryHandler) {
   EXPECT_FALSE(view.WriteByteAtCell(HexGrid::Hex8, 0, 1, 1));
   EXPECT_FALSE(view.WriteWordAtCell(0, 1, 1, 1));
   EXPECT_FALSE(view.Modified());
-  EXPECT_EQ(ReadBufferInfo(buffer).buffer_size, "0000000");
+  EXPECT_EQ(ReadBufferInfo(buffer, "").buffer_size, "0000000");
 }
 
 }  // namespace

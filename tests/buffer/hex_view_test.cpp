@@ -532,10 +532,7 @@ TEST_F(HexViewTest, BuffersAbove256MiBShowEightAddressDigits) {
 
 class BufferInfoTest : public testing::TempDirTest {
  protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    buffer.SetHistoryIniPath(Path("History_1.ini"));
-  }
+  BufferInfoTexts Info() const { return ReadBufferInfo(buffer, Path("History_1.ini")); }
   DataBuffer buffer;
 };
 
@@ -559,7 +556,7 @@ TEST_F(BufferInfoTest, NamesTheFormatAndDefaultsWithoutALoad) {
   for (const Case& c : cases) {
     std::filesystem::remove(Path("History_1.ini"));
     if (c.format) IniFile(Path("History_1.ini")).WriteString("LoadDlg", "Format", c.format);
-    const BufferInfoTexts texts = ReadBufferInfo(buffer);
+    const BufferInfoTexts texts = Info();
     EXPECT_EQ(texts.file_format, c.name) << (c.format ? c.format : "(none)");
     EXPECT_EQ(texts.file_name, "None");
   }
@@ -576,7 +573,7 @@ TEST_F(BufferInfoTest, ShowsTheStoredSumRangeSizeAndPlacement) {
   buffer.SetFileSize(-5);
   buffer.Bytes()[0x10] = 0;  // the page shows the stored sum, not a new one
 
-  const BufferInfoTexts texts = ReadBufferInfo(buffer);
+  const BufferInfoTexts texts = Info();
   EXPECT_EQ(texts.file_name, "/data/rom.hex");
   // Caption and value make up the program's whole sum lines.
   EXPECT_EQ(texts.check_sum, "00000100 H");
@@ -588,7 +585,7 @@ TEST_F(BufferInfoTest, ShowsTheStoredSumRangeSizeAndPlacement) {
   EXPECT_EQ(texts.start_address, "0000100");
   EXPECT_EQ(texts.end_address, "0000000");
   buffer.SetFileSize(0x1234);
-  EXPECT_EQ(ReadBufferInfo(buffer).end_address, "0001234");
+  EXPECT_EQ(Info().end_address, "0001234");
 }
 
 }  // namespace

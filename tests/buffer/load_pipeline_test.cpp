@@ -53,26 +53,20 @@ class LoadPipelineTest : public testing::TempDirTest {
     paths_ = std::make_unique<ProgramPaths>(dir_.string());
     context_ = std::make_unique<LoadSaveContext>(
         LoadSaveContext{buffer_, state_, *paths_, messages_, progress_, windows_});
-    buffer_.SetHistoryIniPath(Path("History_1.ini"));
+    state_.HistoryIniFile = Path("History_1.ini");
     device_.IcDeviceSize = 0x100;
     buffer_.AttachDevice(&device_);
   }
 
   IniFile History() { return IniFile(Path("History_1.ini")); }
 
-  // What the load dialog leaves behind for a file of ours.
-  void Dialog(const std::string& file, int64_t first, int64_t last, int32_t format,
-              int64_t dest = 0, int fill = 0xFF, bool fill_unused = true) {
-    IniFile h = History();
-    h.WriteString("LoadDlg", "Name", file);
-    h.WriteInteger("LoadDlg", "SourceSAdd", static_cast<int32_t>(first));
-    h.WriteInteger("LoadDlg", "SourceEAdd", static_cast<int32_t>(last));
-    h.WriteInteger("LoadDlg", "DistSAdd", static_cast<int32_t>(dest));
-    h.WriteInteger("LoadDlg", "UserFill", fill);
-    h.WriteInteger("LoadDlg", "UnuserFillCheck", fill_unused ? 1 : 0);
-    h.WriteInteger("LoadDlg", "Format", format);
-    h.WriteString("LoadDlg", "OK", "1");
+  // What the load dialog hands over for a file of ours (it also sets the
+  // editor's format); the next Load() takes it.
+  LoadRequest Dialog(const std::string& file, int64_t first, int64_t last, int32_t format,
+                     int64_t dest = 0, uint8_t fill = 0xFF, bool fill_unused = true) {
+    request_ = LoadRequest{file, first, last, dest, fill, fill_unused, format};
     buffer_.SetFileFormat(format);
+    return request_;
   }
 
   std::string File(const std::string& name, const std::string& bytes) {
@@ -80,11 +74,12 @@ class LoadPipelineTest : public testing::TempDirTest {
     return Path(name);
   }
 
-  // ReadFileRange and LoadIntoBuffer as the load command runs them.
+  // ReadFileRange and LoadIntoBuffer as the load command runs them, with
+  // the last Dialog's request.
   int32_t Load(bool report_detection = false) {
-    auto text = ReadFileRange(*context_);
+    auto text = ReadFileRange(*context_, request_);
     if (!text) return 0;
-    return LoadIntoBuffer(*context_, std::move(*text), report_detection, false);
+    return LoadIntoBuffer(*context_, std::move(*text), request_, {report_detection, false, {}});
   }
 
   uint32_t Sum(size_t first, size_t count) const {
@@ -102,6 +97,7 @@ class LoadPipelineTest : public testing::TempDirTest {
   ChangeAtStep progress_;
   testing::FakeLoadSaveWindows windows_;
   std::unique_ptr<LoadSaveContext> context_;
+  LoadRequest request_;
 };
 
 TEST_F(LoadPipelineTest, BinaryRangePlacedAtTheDestination) {
@@ -181,7 +177,7 @@ TEST_F(LoadPipelineTest, AutoDetectFallsBackToBinaryButNotForDamagedHex) {
                 ", line 1: the checksum is F3, the record's bytes need F2.");
   EXPECT_EQ(messages_.boxes[0].icon, MessageIcon::Stop);
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(History().ReadInteger("LoadDlg", "Format", -1), kLoadAutoDetect);
+  EXPECT_EQ(History().ReadInteger("LoadDlg", "Format", -1), kLoadBinary);  // as it was
 
   // A sound file the detector refuses (blank line before the first record)
   // loads as what it is rather than as text.
@@ -295,18 +291,21 @@ TEST_F(LoadPipelineTest, CallersSizingRunsOnlyForATextThatLoads) {
   int runs = 0;
   LoadRequest request;
   request.format = kLoadIntelHex;
-  request.before_commit = [&] {
+  LoadOptions options;
+  options.before_commit = [&] {
     ++runs;
     buffer_.ResizeBuffer(0x40000, messages_);
   };
   const auto before = Snapshot();
   EXPECT_FALSE(
-      LoadTextIntoBuffer(buffer_, ":0400000001020304F3\r\n", request, messages_, progress_).loaded);
+      LoadTextIntoBuffer(buffer_, ":0400000001020304F3\r\n", request, messages_, progress_, options)
+          .loaded);
   EXPECT_EQ(runs, 0);
   EXPECT_EQ(Snapshot(), before);
 
   ASSERT_TRUE(
-      LoadTextIntoBuffer(buffer_, ":0400000001020304F2\r\n", request, messages_, progress_).loaded);
+      LoadTextIntoBuffer(buffer_, ":0400000001020304F2\r\n", request, messages_, progress_, options)
+          .loaded);
   EXPECT_EQ(runs, 1);
   // The load's own growth counts from the size the sizing left.
   EXPECT_EQ(buffer_.BufSize(), 0x40000u + 2 * DataBuffer::kSizeExtra);
@@ -464,7 +463,7 @@ TEST_P(MalformedFileTest, RefusedWithItsMessageAndBufferUnchanged) {
   EXPECT_EQ(buffer_.BufSize(), size);
   EXPECT_EQ(buffer_.FileSize(), 0x77);
   EXPECT_EQ(buffer_.DataMode(), c.data_mode);
-  EXPECT_EQ(History().ReadInteger("LoadDlg", "Format", -1), c.format);
+  EXPECT_FALSE(History().SectionExists("LoadDlg"));  // no format remembered
   EXPECT_EQ(windows_.redraws, 0);
 }
 
@@ -522,24 +521,18 @@ TEST_F(LoadPipelineTest, SumFieldTurnsRedOnlyWhenTheSumChanges) {
   EXPECT_TRUE(windows_.sum_red);
 }
 
-TEST_F(LoadPipelineTest, LoadFileClickFollowsTheDialogsHandBack) {
+TEST_F(LoadPipelineTest, LoadFileClickLoadsWhatTheDialogHandsOver) {
   const std::string file = File("a.bin", std::string(16, '\x07'));
-  // The dialog refuses to open without a device: nothing happens.
-  windows_.on_load_dialog = [] { return false; };
+  // The dialog is cancelled, or refuses to open without a device: nothing
+  // happens.
+  windows_.on_load_dialog = [] { return std::nullopt; };
   EXPECT_FALSE(LoadFileClick(*context_));
-  // Cancel.
-  windows_.on_load_dialog = [&] {
-    History().WriteString("LoadDlg", "OK", "0");
-    return true;
-  };
-  EXPECT_FALSE(LoadFileClick(*context_));
-  EXPECT_FALSE(History().SectionExists("CommonParameterSet"));
+  EXPECT_FALSE(std::filesystem::exists(Path("History_1.ini")));
 
   windows_.load_path = "0";
   windows_.on_load_dialog = [&] {
-    Dialog(file, 0, 15, kLoadBinary);
     windows_.show_summary = true;
-    return true;
+    return Dialog(file, 0, 15, kLoadBinary);
   };
   EXPECT_TRUE(LoadFileClick(*context_));
   EXPECT_EQ(windows_.preset, std::optional<std::string>("0"));
@@ -548,16 +541,42 @@ TEST_F(LoadPipelineTest, LoadFileClickFollowsTheDialogsHandBack) {
   EXPECT_EQ(buffer_.Bytes()[15], 7);
   EXPECT_EQ(windows_.summaries_shown, 1);
   EXPECT_FALSE(windows_.show_summary);
+  EXPECT_EQ(windows_.summary.file_start, 0u);
+  EXPECT_EQ(windows_.summary.file_end, 15u);
+}
 
-  // Cancelled where its OK := "0" could not be written: the "1" of the load
-  // before is not replayed over the buffer.
-  buffer_.Bytes()[15] = 0;
-  windows_.on_load_dialog = [] { return false; };
-  EXPECT_FALSE(LoadFileClick(*context_));
-  EXPECT_EQ(buffer_.Bytes()[15], 0);
+// Another instance of the program on the same folder may write
+// History_1.ini between the dialog and the load: the load takes what its own
+// dialog handed over.
+TEST_F(LoadPipelineTest, TheLoadTakesItsDialogsChoiceWhateverTheSettingsFileSays) {
+  const std::string mine = File("mine.bin", std::string(16, '\x11'));
+  const std::string theirs = File("theirs.bin", std::string(32, '\x22'));
+  windows_.on_load_dialog = [&] {
+    const LoadRequest request = Dialog(mine, 0, 15, kLoadBinary, 0x10, 0x33);
+    IniBatch other;  // the other instance's confirmed load dialog
+    other.WriteString("LoadDlg", "Name", theirs);
+    other.WriteInteger("LoadDlg", "SourceSAdd", 0);
+    other.WriteInteger("LoadDlg", "SourceEAdd", 31);
+    other.WriteInteger("LoadDlg", "DistSAdd", 0);
+    other.WriteInteger("LoadDlg", "UserFill", 0);
+    other.WriteInteger("LoadDlg", "UnuserFillCheck", 0);
+    other.WriteInteger("LoadDlg", "Format", kLoadBinary);
+    other.WriteString("LoadDlg", "OK", "1");
+    EXPECT_TRUE(History().Write(other));
+    return request;
+  };
+  ASSERT_TRUE(LoadFileClick(*context_));
+  EXPECT_EQ(buffer_.Bytes()[0x0F], 0x33);
+  EXPECT_EQ(buffer_.Bytes()[0x10], 0x11);
+  EXPECT_EQ(buffer_.Bytes()[0x1F], 0x11);
+  EXPECT_EQ(buffer_.Bytes()[0x20], 0x33);
+  EXPECT_EQ(buffer_.FileSize(), 0x20);
+  EXPECT_EQ(windows_.load_path, mine);
+  EXPECT_EQ(History().ReadString("LoadDlg", "Name", ""), theirs);
 }
 
 TEST_F(LoadPipelineTest, FileErrorsOfTheRangeReader) {
+  windows_.on_load_dialog = [&] { return request_; };
   Dialog(Path("missing.bin"), 0, 15, kLoadBinary);
   EXPECT_FALSE(LoadFileClick(*context_));
   ASSERT_EQ(messages_.boxes.size(), 1u);
@@ -568,13 +587,6 @@ TEST_F(LoadPipelineTest, FileErrorsOfTheRangeReader) {
   Dialog("NULL", 0, 15, kLoadBinary);
   EXPECT_FALSE(LoadFileClick(*context_));
   EXPECT_TRUE(messages_.boxes.empty());
-
-  // A format that is not a number ends in the error display.
-  Dialog(File("a.bin", "abc"), 0, 2, kLoadBinary);
-  History().WriteString("LoadDlg", "Format", "four");
-  EXPECT_FALSE(LoadFileClick(*context_));
-  ASSERT_EQ(messages_.errors.size(), 1u);
-  EXPECT_EQ(messages_.errors[0], "'four' is not a valid integer value");
 }
 
 // A FIFO, a device node and a folder are no data files: the reader, the
@@ -594,7 +606,7 @@ TEST_F(LoadPipelineTest, NonRegularFilesAreRefusedAtOnce) {
       EXPECT_FALSE(CanOpenForReading(name));
       EXPECT_EQ(GetFileLength(name), 0u);
       EXPECT_EQ(ReadFileBytes(name, 0, 15).status, FileRangeRead::Status::CannotOpen);
-      EXPECT_EQ(DetectFileFormat(Path("History_1.ini")), kLoadAutoDetect);
+      EXPECT_EQ(DetectFileFormat(name, 0, 15), kLoadAutoDetect);
       loaded = Load();
     })) << "the read waited for a writer";
     EXPECT_EQ(loaded, 0);
@@ -629,10 +641,7 @@ TEST_F(LoadPipelineTest, PicDevicesTakeTheirOwnSumAfterASuccessfulLoad) {
   FakePic pic;
   LoadSaveContext context{buffer_, state_, *paths_, messages_, progress_, windows_, &pic};
   const std::string good = File("a.bin", "abcd");
-  windows_.on_load_dialog = [&] {
-    Dialog(good, 0, 3, kLoadBinary);
-    return true;
-  };
+  windows_.on_load_dialog = [&] { return Dialog(good, 0, 3, kLoadBinary); };
   EXPECT_TRUE(LoadFileClick(context));
   EXPECT_EQ(pic.ini, Path("INI/PIC16.ini"));
   EXPECT_EQ(pic.decoded, std::vector<uint16_t>{0x3FF1});
@@ -654,10 +663,7 @@ TEST_F(LoadPipelineTest, PicDevicesTakeTheirOwnSumAfterASuccessfulLoad) {
   pic.sum = 0xABCD;
 
   // A failed load computes nothing for data that is not there.
-  windows_.on_load_dialog = [&] {
-    Dialog(good, 0, 3, kLoadDosExe);
-    return true;
-  };
+  windows_.on_load_dialog = [&] { return Dialog(good, 0, 3, kLoadDosExe); };
   EXPECT_FALSE(LoadFileClick(context));
   EXPECT_EQ(pic.decoded.size(), 2u);
 }
@@ -668,17 +674,14 @@ TEST_F(LoadPipelineTest, PicDeviceOfTheSampleLibrary) {
   std::filesystem::create_directories(dir_ / "INI");
   std::filesystem::copy_file(QUENLET_LIBRARY "/INI/QDP-14.ini", dir_ / "INI" / "QDP-14.ini");
   History().WriteString("SelectDlg", "IcFileName", paths_->root() + "INI\\QDP-14.ini");
-  PicSumHooks pic(*paths_, messages_);
+  PicSumHooks pic(*paths_, messages_, Path("History_1.ini"));
   LoadSaveContext context{buffer_, state_, *paths_, messages_, progress_, windows_, &pic};
   const std::string hex = File("qdp.hex",
                                ":020000008A0173\r\n"
                                ":084000000A000B000C000D008A\r\n"  // ID words
                                ":02400E00723FFF\r\n"              // configuration 3F72
                                ":00000001FF\r\n");
-  windows_.on_load_dialog = [&] {
-    Dialog(hex, 0, 200, kLoadIntelHex);
-    return true;
-  };
+  windows_.on_load_dialog = [&] { return Dialog(hex, 0, 200, kLoadIntelHex); };
   ASSERT_TRUE(LoadFileClick(context));
   // 2047 unused words filled with FF and masked to 3FFF, word 0, the
   // configuration word.
@@ -703,12 +706,11 @@ TEST_F(LoadPipelineTest, PicDeviceOfTheSampleLibrary) {
 }
 
 TEST_F(LoadPipelineTest, DetectFileFormatOnlyReads) {
-  Dialog(File("a.hex", ":0400000001020304F2\r\n"), 0, 20, kLoadAutoDetect);
+  const std::string hex = File("a.hex", ":0400000001020304F2\r\n");
   const uint32_t size = buffer_.BufSize();
-  EXPECT_EQ(DetectFileFormat(Path("History_1.ini")), kLoadIntelHex);
+  EXPECT_EQ(DetectFileFormat(hex, 0, 20), kLoadIntelHex);
   EXPECT_EQ(buffer_.BufSize(), size);
-  Dialog(File("b.bin", "abc"), 0, 2, kLoadAutoDetect);
-  EXPECT_EQ(DetectFileFormat(Path("History_1.ini")), kLoadAutoDetect);
+  EXPECT_EQ(DetectFileFormat(File("b.bin", "abc"), 0, 2), kLoadAutoDetect);
 }
 
 // A file's text in `save_format` of an image of `size` bytes from `seed`.
@@ -801,7 +803,7 @@ TEST_F(LoadPipelineTest, HexTextsAreReadInPlace) {
   const std::string text = SavedText(kSaveIntelHex, 4 << 20, 5);
   Dialog(File("a.hex", text), 0, static_cast<int64_t>(text.size()) - 1, kLoadIntelHex);
   const uint64_t anonymous = testing::ResidentAnonymousBytes();
-  std::optional<TextBlock> read = ReadFileRange(*context_);
+  std::optional<TextBlock> read = ReadFileRange(*context_, request_);
   ASSERT_TRUE(read);
   ASSERT_EQ(std::string_view(*read), text);  // every page of it read
   EXPECT_LT(testing::ResidentAnonymousBytes(), anonymous + text.size() / 8);

@@ -202,7 +202,6 @@ class PicSumHooksTest : public TempDirTest {
   void SetUp() override {
     TempDirTest::SetUp();
     paths_ = std::make_unique<ProgramPaths>(dir_.string());
-    buffer_.SetHistoryIniPath(Path("History_1.ini"));
     ic_ini_ = Path("pic14.ini");
     std::filesystem::copy_file(QUENLET_FIXTURES "/pic/pic14.ini", ic_ini_);
     const uint8_t image[] = {0x12, 0xFF, 0x01, 0x00, 0xFF, 0x3F, 0x00, 0xC0,  // program
@@ -221,7 +220,7 @@ class PicSumHooksTest : public TempDirTest {
 };
 
 TEST_F(PicSumHooksTest, SumIdCodesAndDecodeOfTheDeviceFile) {
-  PicSumHooks hooks(*paths_, messages_);
+  PicSumHooks hooks(*paths_, messages_, Path("History_1.ini"));
   uint16_t word = 0;
   EXPECT_EQ(hooks.CounterPICcheckSum(buffer_, ic_ini_, 0, word),
             0x3F12u + 1 + 0x3FFF + 0x3FB2 + 0x100);
@@ -246,7 +245,7 @@ TEST_F(PicSumHooksTest, SumIdCodesAndDecodeOfTheDeviceFile) {
 
 TEST_F(PicSumHooksTest, ProtectionMismatchIsListedAndLeavesTheItem) {
   IniFile(Path("History_1.ini")).WriteInteger("PICConfiguration", "ProtectSelectItem", 7);
-  PicSumHooks hooks(*paths_, messages_);
+  PicSumHooks hooks(*paths_, messages_, Path("History_1.ini"));
   hooks.PICConfiguerationDecode(buffer_, ic_ini_, 0x0010);  // one of the two A bits
   EXPECT_EQ(Config("ProtectSelectItem"), "7");
   EXPECT_EQ(Config("MCLRE"), "1");  // the other items are still recorded
@@ -271,7 +270,7 @@ TEST_F(PicSumHooksTest, RefusedSumShowsWhyAndWritesNothing) {
     IniFile(ic_ini_).WriteString("PIC_SUM", c.key, c.value);
     messages_.boxes.clear();
     const std::vector<uint8_t> before(buffer_.Bytes().begin(), buffer_.Bytes().end());
-    PicSumHooks hooks(*paths_, messages_);
+    PicSumHooks hooks(*paths_, messages_, Path("History_1.ini"));
     uint16_t word = 0x1234;
     EXPECT_FALSE(hooks.CounterPICcheckSum(buffer_, ic_ini_, 0, word).has_value());
     EXPECT_EQ(word, 0x1234);
@@ -288,7 +287,7 @@ TEST_F(PicSumHooksTest, RefusedSumShowsWhyAndWritesNothing) {
 // of the device's 4 KB alone does not hold them.
 TEST_F(PicSumHooksTest, SampleLibraryDevice) {
   const std::string qdp = QUENLET_LIBRARY "/INI/QDP-14.ini";
-  PicSumHooks hooks(*paths_, messages_);
+  PicSumHooks hooks(*paths_, messages_, Path("History_1.ini"));
   uint16_t word = 0;
   ASSERT_TRUE(buffer_.ResizeBuffer(0x1000, messages_));
   EXPECT_FALSE(hooks.CounterPICcheckSum(buffer_, qdp, 0, word).has_value());

@@ -22,16 +22,12 @@ class SaveTest : public testing::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    buffer_.SetHistoryIniPath(Path("History_1.ini"));
     for (size_t i = 0; i < buffer_.BufSize(); ++i) buffer_.Bytes()[i] = static_cast<uint8_t>(i);
   }
-  void Dialog(const std::string& name, int64_t first, int64_t last, int32_t format) {
-    IniFile h(Path("History_1.ini"));
-    h.WriteString("SaveDlg", "Name", name);
-    h.WriteInteger("SaveDlg", "SourceSAdd", static_cast<int32_t>(first));
-    h.WriteInteger("SaveDlg", "SourceEAdd", static_cast<int32_t>(last));
-    h.WriteInteger("SaveDlg", "Format", format);
-    h.WriteString("SaveDlg", "OK", "1");
+  // What the save dialog hands over; SaveBuffer(request_) saves it.
+  SaveRequest Dialog(const std::string& name, int64_t first, int64_t last, int32_t format) {
+    request_ = SaveRequest{name, first, last, format};
+    return request_;
   }
   bool NoTemporaryFiles() const {
     for (const auto& e : fs::directory_iterator(dir_)) {
@@ -43,6 +39,7 @@ class SaveTest : public testing::TempDirTest {
   DataBuffer buffer_;
   testing::FakeMessages messages_;
   NullProgress progress_;
+  SaveRequest request_;
 };
 
 TEST_F(SaveTest, FormatCodesChooseTheWriter) {
@@ -56,7 +53,7 @@ TEST_F(SaveTest, FormatCodesChooseTheWriter) {
     SCOPED_TRACE(row.format);
     const std::string file = Path("out" + std::to_string(row.format));
     Dialog(file, 0x10, 0x2F, row.format);
-    ASSERT_EQ(SaveBuffer(buffer_, messages_, progress_), 1);
+    ASSERT_EQ(SaveBuffer(buffer_, request_, messages_, progress_), 1);
     const std::string text = testing::ReadFile(file);
     EXPECT_EQ(text.substr(0, std::string(row.start).size()), row.start);
     if (row.format == 0 || row.format == 9) {
@@ -69,7 +66,7 @@ TEST_F(SaveTest, FormatCodesChooseTheWriter) {
 TEST_F(SaveTest, PaddingAtTheBuffersEndReadsItsSlackOnly) {
   const int64_t last = buffer_.BufSize() - 1;
   Dialog(Path("end.hex"), last, last, kSaveIntelHex);
-  ASSERT_EQ(SaveBuffer(buffer_, messages_, progress_), 1);
+  ASSERT_EQ(SaveBuffer(buffer_, request_, messages_, progress_), 1);
   EXPECT_EQ(testing::Lines(testing::ReadFile(Path("end.hex"))).size(), 2u);
 }
 
@@ -90,7 +87,7 @@ TEST_F(SaveTest, RefusedRangesAndFormatsWriteNothing) {
             "File Too Big for Tektlonix Format,\nPlease Select other Format."}}) {
     messages_.boxes.clear();
     Dialog(Path("refused"), row.first, row.last, row.format);
-    EXPECT_EQ(SaveBuffer(buffer_, messages_, progress_), 0);
+    EXPECT_EQ(SaveBuffer(buffer_, request_, messages_, progress_), 0);
     ASSERT_EQ(messages_.boxes.size(), 1u);
     EXPECT_EQ(messages_.boxes[0].text, row.text);
     EXPECT_EQ(messages_.boxes[0].caption, "SAVE");
@@ -98,7 +95,7 @@ TEST_F(SaveTest, RefusedRangesAndFormatsWriteNothing) {
   }
   // The largest ranges the formats hold are taken.
   Dialog(Path("s1"), 0, 0xFFFF, kSaveMotorolaS1);
-  EXPECT_EQ(SaveBuffer(buffer_, messages_, progress_), 1);
+  EXPECT_EQ(SaveBuffer(buffer_, request_, messages_, progress_), 1);
   EXPECT_TRUE(NoTemporaryFiles());
 }
 
@@ -118,7 +115,7 @@ TEST_F(SaveTest, FailedSaveKeepsThePreviousFile) {
     struct rlimit small = old;
     small.rlim_cur = 0x10000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int32_t result = SaveBuffer(buffer_, messages_, progress_);
+    const int32_t result = SaveBuffer(buffer_, request_, messages_, progress_);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, old_handler);
 
@@ -132,32 +129,37 @@ TEST_F(SaveTest, FailedSaveKeepsThePreviousFile) {
   // A folder that does not exist is reported the same way.
   messages_.boxes.clear();
   Dialog(Path("no/such/folder.hex"), 0, 15, kSaveIntelHex);
-  EXPECT_EQ(SaveBuffer(buffer_, messages_, progress_), 0);
+  EXPECT_EQ(SaveBuffer(buffer_, request_, messages_, progress_), 0);
   ASSERT_EQ(messages_.boxes.size(), 1u);
 }
 
-TEST_F(SaveTest, SaveFileClickSavesOnlyAfterOk) {
+// The command saves what its dialog hands over, whatever History_1.ini
+// holds (here another save, confirmed, as another instance of the program
+// on the same folder may leave it meanwhile).
+TEST_F(SaveTest, SaveFileClickSavesWhatTheDialogHandsOver) {
   MainFormState state;
+  state.HistoryIniFile = Path("History_1.ini");
   ProgramPaths paths(dir_.string());
   testing::FakeLoadSaveWindows windows;
   LoadSaveContext context{buffer_, state, paths, messages_, progress_, windows};
-  windows.on_save_dialog = [&] {
-    Dialog(Path("a.bin"), 0, 3, kSaveBinary);
-    IniFile(Path("History_1.ini")).WriteString("SaveDlg", "OK", "0");
-  };
-  EXPECT_FALSE(SaveFileClick(context));
-  EXPECT_FALSE(fs::exists(Path("a.bin")));
-  windows.on_save_dialog = [&] { Dialog(Path("a.bin"), 0, 3, kSaveBinary); };
-  EXPECT_TRUE(SaveFileClick(context));
-  EXPECT_EQ(testing::ReadFile(Path("a.bin")), std::string("\x00\x01\x02\x03", 4));
+  IniBatch other;
+  other.WriteString("SaveDlg", "Name", Path("theirs.bin"));
+  other.WriteInteger("SaveDlg", "SourceSAdd", 0);
+  other.WriteInteger("SaveDlg", "SourceEAdd", 0xFF);
+  other.WriteInteger("SaveDlg", "Format", kSaveBinary);
+  other.WriteString("SaveDlg", "OK", "1");
+  ASSERT_TRUE(IniFile(Path("History_1.ini")).Write(other));
 
-  // Cancelled where its OK := "0" could not be written: the save before is
-  // not replayed.
-  fs::remove(Path("a.bin"));
-  windows.on_save_dialog = nullptr;
-  windows.save_confirmed = false;
+  // Cancelled: nothing is saved.
   EXPECT_FALSE(SaveFileClick(context));
+  EXPECT_EQ(windows.save_dialogs, 1);
   EXPECT_FALSE(fs::exists(Path("a.bin")));
+  EXPECT_FALSE(fs::exists(Path("theirs.bin")));
+
+  windows.on_save_dialog = [&] { return Dialog(Path("a.bin"), 4, 7, kSaveBinary); };
+  EXPECT_TRUE(SaveFileClick(context));
+  EXPECT_EQ(testing::ReadFile(Path("a.bin")), std::string("\x04\x05\x06\x07", 4));
+  EXPECT_FALSE(fs::exists(Path("theirs.bin")));
 }
 
 }  // namespace

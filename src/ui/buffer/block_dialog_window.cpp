@@ -31,7 +31,7 @@ QLabel* ValueLabel(const char* name, const char* description, QWidget* parent) {
 // ------------------------------------------------------------ Block Process
 
 TBlockDialog::TBlockDialog(OperationContext& ops, QWidget* owner)
-    : TParameterDialog(owner, "BlockDialog", "Block Process", kOnTop), logic_(ops) {
+    : TRequestDialog(owner, "BlockDialog", "Block Process", kOnTop), logic_(ops) {
   Build();
   logic_.FormCreate();
   Push();
@@ -134,7 +134,7 @@ void TBlockDialog::Push() {
 }
 
 void TBlockDialog::GetSumBtnClick() {
-  Confirm([this] { return logic_.GetSumBtnClick(); });
+  ConfirmRequest([this] { return logic_.GetSumBtnClick(); });
 }
 
 void TBlockDialog::ExitBtnClick() {

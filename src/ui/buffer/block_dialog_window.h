@@ -14,7 +14,7 @@ namespace quenlet {
 
 class HexAddressEdit;
 
-class TBlockDialog : public TParameterDialog {
+class TBlockDialog : public TRequestDialog<BlockRequest> {
   Q_OBJECT
 
  public:

@@ -13,14 +13,26 @@
 namespace quenlet {
 namespace {
 
-// Shows a fresh dialog of type Dialog modally, centred over its owner; it
-// is deleted on return. Whether the operator confirmed it.
+// What a closed dialog hands its command: its request (nothing unless it
+// was confirmed), or for the resize dialog, which does its work itself,
+// only whether it was confirmed.
 template <class Dialog>
-std::function<bool()> Modal(OperationContext& ops, const QPointer<QWidget>& owner) {
+auto Confirmed(const Dialog& dialog, bool /*accepted*/) {
+  return dialog.Result();
+}
+bool Confirmed(const TResizeBufDialog& /*dialog*/, bool accepted) {
+  return accepted;
+}
+
+// Shows a fresh dialog of type Dialog modally, centred over its owner; it
+// is deleted on return. What the operator confirmed.
+template <class Dialog>
+auto Modal(OperationContext& ops, const QPointer<QWidget>& owner) {
   return [&ops, owner] {
     Dialog dialog(ops, owner.data());
     PlaceWindow(dialog, WindowPlacement::OverMainWindow(owner.data()));
-    return dialog.exec() == QDialog::Accepted;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    return Confirmed(dialog, accepted);
   };
 }
 

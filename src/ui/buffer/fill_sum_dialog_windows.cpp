@@ -25,7 +25,7 @@ constexpr const char* kWidthTexts[] = {"Byte", "Word"};
 // ---------------------------------------------------------------- Fill Data
 
 TFillDataDialog::TFillDataDialog(OperationContext& ops, QWidget* owner)
-    : TParameterDialog(owner, "FillDataDialog", "Fill Data", kOnTop), logic_(ops) {
+    : TRequestDialog(owner, "FillDataDialog", "Fill Data", kOnTop), logic_(ops) {
   Build();
   logic_.FormCreate();
   Push();
@@ -109,7 +109,7 @@ void TFillDataDialog::Push() {
 }
 
 void TFillDataDialog::FillBtnClick() {
-  Confirm([this] { return logic_.FillBtnClick(); });
+  ConfirmRequest([this] { return logic_.FillBtnClick(); });
 }
 
 void TFillDataDialog::CancelBtnClick() {
@@ -131,7 +131,7 @@ void TFillDataDialog::FileRangeBtnClick() {
 // ------------------------------------------------------------ Get Check Sum
 
 TGetSumDialog::TGetSumDialog(OperationContext& ops, QWidget* owner)
-    : TParameterDialog(owner, "GetSumDialog", "Get Check Sum", kOnTop), logic_(ops) {
+    : TRequestDialog(owner, "GetSumDialog", "Get Check Sum", kOnTop), logic_(ops) {
   QGridLayout* grid = MakeRangeGrid({"Range :", "8 Bit :", "16 Bit :", "StardAddEdit", "EndAddEdit",
                                      "StartAddEdit16", "EndStartAdd16"},
                                     range_, this);
@@ -173,7 +173,7 @@ void TGetSumDialog::Pull() {
 }
 
 void TGetSumDialog::GetSumBtnClick() {
-  Confirm([this] { return logic_.GetSumBtnClick(); });
+  ConfirmRequest([this] { return logic_.GetSumBtnClick(); });
 }
 
 void TGetSumDialog::ExitBtnClick() {

@@ -15,7 +15,7 @@ namespace quenlet {
 
 class HexAddressEdit;
 
-class TFillDataDialog : public TParameterDialog {
+class TFillDataDialog : public TRequestDialog<FillRequest> {
   Q_OBJECT
 
  public:
@@ -69,7 +69,7 @@ class TFillDataDialog : public TParameterDialog {
   QPushButton* cancel_ = nullptr;
 };
 
-class TGetSumDialog : public TParameterDialog {
+class TGetSumDialog : public TRequestDialog<SumRequest> {
   Q_OBJECT
 
  public:

@@ -41,7 +41,7 @@ constexpr LaneButton kLaneButtons[] = {
 
 TLoadDlg::TLoadDlg(LoadSaveDialogEnv env, FileChooser& files, const std::string& history_ini_file,
                    QWidget* owner)
-    : TParameterDialog(owner, "LoadDlg", "Load File"), logic_(env), env_(env), files_(files) {
+    : TRequestDialog(owner, "LoadDlg", "Load File"), logic_(env), env_(env), files_(files) {
   Build();
   name_edit_->SetIniFileName(history_ini_file);
   created_ = logic_.FormCreate();
@@ -178,7 +178,8 @@ void TLoadDlg::BitBtn1Click() {
 
 void TLoadDlg::BitBtn2Click() {
   Pull();
-  if (!logic_.Load()) return;
+  result_ = logic_.Load();
+  if (!result_) return;
   Push();  // the full path, which the history keeps
   // The history takes the name once the file has loaded: a file that fails
   // to load leaves it as it was.

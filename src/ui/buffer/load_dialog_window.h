@@ -23,7 +23,7 @@ class FileChooser;
 class HexAddressEdit;
 class THistoryComboBox;
 
-class TLoadDlg : public TParameterDialog {
+class TLoadDlg : public TRequestDialog<LoadRequest> {
   Q_OBJECT
 
  public:

@@ -22,18 +22,21 @@ QtLoadSaveWindows::QtLoadSaveWindows(QWidget* main_window, OperationContext& ops
       show_sum_(show_sum),
       history_ini_file_(std::move(history_ini_file)) {}
 
-bool QtLoadSaveWindows::RunLoadDialog(const std::optional<std::string>& preset_name) {
+std::optional<LoadRequest> QtLoadSaveWindows::RunLoadDialog(
+    const std::optional<std::string>& preset_name) {
   TLoadDlg dialog(Env(), files_, history_ini_file_, main_window_);
-  if (!dialog.Created()) return false;
+  if (!dialog.Created()) return std::nullopt;
   if (preset_name) dialog.SetFileName(*preset_name);
   PlaceWindow(dialog, WindowPlacement::AtOffset(main_window_, kLoadDialogOffset));
-  return dialog.exec() == QDialog::Accepted;
+  dialog.exec();
+  return dialog.Result();
 }
 
-bool QtLoadSaveWindows::RunSaveDialog() {
+std::optional<SaveRequest> QtLoadSaveWindows::RunSaveDialog() {
   TLoadSaveDlg dialog(Env(), files_, history_ini_file_, main_window_);
   PlaceWindow(dialog, WindowPlacement::OverMainWindow(main_window_));
-  return dialog.exec() == QDialog::Accepted;
+  dialog.exec();
+  return dialog.Result();
 }
 
 std::string QtLoadSaveWindows::LoadPathText() const {

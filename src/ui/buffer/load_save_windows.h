@@ -39,8 +39,8 @@ class QtLoadSaveWindows : public LoadSaveWindows {
   QtLoadSaveWindows(QWidget* main_window, OperationContext& ops, LoadSaveHost& host,
                     FileChooser& files, TShowSum& show_sum, std::string history_ini_file = {});
 
-  bool RunLoadDialog(const std::optional<std::string>& preset_name) override;
-  bool RunSaveDialog() override;
+  std::optional<LoadRequest> RunLoadDialog(const std::optional<std::string>& preset_name) override;
+  std::optional<SaveRequest> RunSaveDialog() override;
   std::string LoadPathText() const override;
   void SetLoadPathText(const std::string& text) override;
   std::string SumText() const override;

@@ -49,7 +49,12 @@ QIcon MenuGlyph() {
 
 TMainEdit::TMainEdit(DataBuffer& buffer, MainFormState& state, Messages& messages,
                      Progress& progress, QWidget* parent)
-    : QWidget(parent), buffer_(buffer), messages_(messages), progress_(progress), view_(buffer) {
+    : QWidget(parent),
+      buffer_(buffer),
+      state_(state),
+      messages_(messages),
+      progress_(progress),
+      view_(buffer) {
   setObjectName("MainEdit");
   setWindowTitle("Dump Edit");
   setFixedSize(kClientWidth, kClientHeight);
@@ -61,7 +66,6 @@ TMainEdit::TMainEdit(DataBuffer& buffer, MainFormState& state, Messages& message
   setAutoFillBackground(true);
 
   // The editor's own settings first, as the window has always set them up.
-  if (!state.ProgramDir.empty()) buffer_.SetHistoryIniPath(state.ProgramDir + "History_1.ini");
   buffer_.SetDataMode(kDataEveryByte);
   buffer_.SetFileStartAdd(0);
   buffer_.SetFileSize(0);
@@ -308,7 +312,7 @@ void TMainEdit::MainEditPageChange() {
     RefreshView();
     return;
   }
-  const BufferInfoTexts texts = ReadBufferInfo(buffer_);
+  const BufferInfoTexts texts = ReadBufferInfo(buffer_, state_.HistoryIniFile);
   file_name_label_->setText(Q(texts.file_name));
   file_format_label_->setText(Q(texts.file_format));
   check_sum_label_->setText(Q(texts.check_sum));
@@ -462,8 +466,8 @@ void TMainEdit::OptionsClick() {
 // ---- window -------------------------------------------------------------------
 
 void TMainEdit::WriteCommonDataSelect(int32_t value) {
-  if (!buffer_.HasBuffer() || buffer_.HistoryIniPath().empty()) return;
-  IniFile(buffer_.HistoryIniPath()).WriteInteger("CommonParameterSet", "CommonDataSelect", value);
+  if (!buffer_.HasBuffer() || state_.HistoryIniFile.empty()) return;
+  IniFile(state_.HistoryIniFile).WriteInteger("CommonParameterSet", "CommonDataSelect", value);
 }
 
 void TMainEdit::showEvent(QShowEvent* event) {

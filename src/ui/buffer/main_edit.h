@@ -127,6 +127,8 @@ class TMainEdit : public QWidget {
   void ShowMenu(QPoint global_position);
 
   DataBuffer& buffer_;
+  // Its HistoryIniFile: where the last load and CommonDataSelect are kept.
+  const MainFormState& state_;
   Messages& messages_;
   Progress& progress_;
   HexView view_;

@@ -5,7 +5,11 @@
 // into the widgets); OK closes the dialog only when the logic accepted its
 // fields; Escape and the window system's close are Cancel, so that OK becomes
 // "0" and a closed dialog never replays the last confirmed one.
+//
+// The dialogs that hand their command a request (TRequestDialog) keep what
+// OK gave for the command to take once the modal dialog has returned.
 #include <functional>
+#include <optional>
 
 #include "ui/controls/window_frame.h"
 
@@ -45,6 +49,27 @@ class TParameterDialog : public ProgramDialog {
     CancelFields();
     QDialog::reject();
   }
+};
+
+template <class Request>
+class TRequestDialog : public TParameterDialog {
+ public:
+  // What OK handed over; nothing for a dialog that was cancelled.
+  const std::optional<Request>& Result() const { return result_; }
+
+ protected:
+  using TParameterDialog::TParameterDialog;
+
+  // OK: the logic's check of its fields gives the request, or nothing when
+  // one was refused; only a request closes the dialog.
+  void ConfirmRequest(const std::function<std::optional<Request>()>& ok) {
+    Confirm([&] {
+      result_ = ok();
+      return result_.has_value();
+    });
+  }
+
+  std::optional<Request> result_;
 };
 
 }  // namespace quenlet

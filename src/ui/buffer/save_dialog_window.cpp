@@ -24,7 +24,7 @@ constexpr const char* kSaveHistorySection = "BinSaveFileHistory";
 
 TLoadSaveDlg::TLoadSaveDlg(LoadSaveDialogEnv env, FileChooser& files,
                            const std::string& history_ini_file, QWidget* owner)
-    : TParameterDialog(owner, "LoadSaveDlg", "Save File"), logic_(env), env_(env), files_(files) {
+    : TRequestDialog(owner, "LoadSaveDlg", "Save File"), logic_(env), env_(env), files_(files) {
   Build();
   name_edit_->SetIniFileName(history_ini_file);
   name_edit_->ReadIniFile();
@@ -112,7 +112,8 @@ void TLoadSaveDlg::BitBtn1Click() {
 
 void TLoadSaveDlg::BitBtn2Click() {
   Pull();
-  if (!logic_.Save()) return;
+  result_ = logic_.Save();
+  if (!result_) return;
   Push();
   name_edit_->WriteIniFile();
   accept();

@@ -19,7 +19,7 @@ class FileChooser;
 class HexAddressEdit;
 class THistoryComboBox;
 
-class TLoadSaveDlg : public TParameterDialog {
+class TLoadSaveDlg : public TRequestDialog<SaveRequest> {
   Q_OBJECT
 
  public:

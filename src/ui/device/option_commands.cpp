@@ -6,7 +6,9 @@
 namespace quenlet {
 
 OptionCommands::OptionCommands(Application& app, QWidget* main_window)
-    : app_(app), reads_(app.operations(), app.paths()), pic_(app.paths(), app.messages()) {
+    : app_(app),
+      reads_(app.operations(), app.paths()),
+      pic_(app.paths(), app.messages(), app.state().HistoryIniFile) {
   app.commands().parameters = [&app, main_window] {
     ShowDeviceParameters(
         OptionWindowContext{app.state(), app.device(), app.buffer(), app.messages(), app.paths()},

@@ -40,6 +40,7 @@ class MainEditTest : public testing::TempDirTest {
   void SetUp() override {
     TempDirTest::SetUp();
     state.ProgramDir = dir_.string() + "/";
+    state.HistoryIniFile = Path("History_1.ini");
     edit = std::make_unique<TMainEdit>(buffer, state, messages, progress);
     edit->show();
     edit->activateWindow();
@@ -102,7 +103,6 @@ TEST_F(MainEditTest, IsTheDumpEditWindowWithItsPagesGridsAndCommands) {
   EXPECT_EQ(MenuAction("SwapByte")->text(), "Swap Byte");
   // Opening: the data-set mode is remembered for the option pages.
   EXPECT_EQ(Ini("CommonParameterSet", "CommonDataSelect"), "0");
-  EXPECT_EQ(buffer.HistoryIniPath(), Path("History_1.ini"));
 }
 
 TEST_F(MainEditTest, KeystrokesTypedIntoTheGridsReachTheBuffer) {
